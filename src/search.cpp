@@ -1,0 +1,280 @@
+// The exercise search. It takes the candidates in the order of seven nested
+// loops (A.x, A.y, A.z, B.x, B.y, B.z, n) but visits only those that can be
+// accepted: A and B must have six different coordinates, n must divide the
+// step on every axis, and the third leg dz must complete dx*dx + dy*dy to a
+// perfect square, so for each (dx, dy) the search lists those dz directly
+// instead of trying every B.z. Each candidate it keeps is decided by
+// evaluateCandidate before it is handed on.
+#include "search.h"
+
+#include "squares.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+bool isWholeNumber(double value) {
+  // Only a value whose truncation fits into int32_t is converted.
+  if (!(value > -2147483649.0 && value < 2147483648.0))
+    return false;
+  return static_cast<double>(static_cast<int32_t>(value)) == value;
+}
+
+namespace {
+
+// Takes A and B; stores the length of AB in distance and returns whether it
+// is a whole number that fits into int32_t. With whole coordinates the
+// decision is exact: the sum of squares in integers and its integer root.
+// In doubles that sum is exact only below 2^53, and a root that rounds to a
+// whole number would pass for one.
+bool measureDistance(const Point3 &a, const Point3 &b, double &distance) {
+  double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+  if (!isWholeNumber(dx) || !isWholeNumber(dy) || !isWholeNumber(dz)) {
+    distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return isWholeNumber(distance);
+  }
+  // Each square is at most 2^62, so the sum fits.
+  auto square = [](double d) {
+    auto magnitude = static_cast<uint64_t>(std::fabs(d));
+    return magnitude * magnitude;
+  };
+  uint64_t sum = square(dx) + square(dy) + square(dz);
+  uint64_t root = integerSquareRoot(sum);
+  if (root * root != sum) {
+    distance = std::sqrt(static_cast<double>(sum));
+    return false;
+  }
+  distance = static_cast<double>(root);
+  return root <= kMaxRoot;
+}
+
+// Takes the six coordinates of A and B; returns whether no value occurs twice.
+bool allDifferent(const Point3 &a, const Point3 &b) {
+  return a.x != a.y && a.x != a.z && a.x != b.x && a.x != b.y && a.x != b.z && a.y != a.z &&
+         a.y != b.x && a.y != b.y && a.y != b.z && a.z != b.x && a.z != b.y && a.z != b.z &&
+         b.x != b.y && b.x != b.z && b.y != b.z;
+}
+
+} // namespace
+
+bool evaluateCandidate(const Candidate &candidate, Exercise &exercise) {
+  const Point3 &a = candidate.a, &b = candidate.b;
+  exercise.a = a;
+  exercise.b = b;
+  exercise.parts = candidate.parts;
+  if (candidate.parts < kMinParts || candidate.parts >= kDivisionPointCapacity)
+    return false;
+  const double parts = candidate.parts;
+  Point3 &step = exercise.step;
+  step = {(b.x - a.x) / parts, (b.y - a.y) / parts, (b.z - a.z) / parts};
+  bool wholeDistance = measureDistance(a, b, exercise.distance);
+  exercise.partDistance = exercise.distance / parts;
+  if (!wholeDistance || !isWholeNumber(exercise.partDistance) || !isWholeNumber(step.x) ||
+      !isWholeNumber(step.y) || !isWholeNumber(step.z) || !allDifferent(a, b))
+    return false;
+  DivisionPointTable &points = exercise.points;
+  for (int k = 0; k <= candidate.parts; ++k) {
+    points.x[k] = k * step.x + a.x;
+    points.y[k] = k * step.y + a.y;
+    points.z[k] = k * step.z + a.z;
+  }
+  return true;
+}
+
+namespace {
+
+// Bounds whose span is at most this keep what they list about each |dx| and
+// each pair (|dx|, |dy|): enough for all bounds from -100 to 100.
+constexpr int64_t kKeptSpan = 200;
+constexpr int kKeptPairs = (kKeptSpan + 1) * (kKeptSpan + 1);
+// All pairs a, b <= 200 have 20817 legs c <= 200 between them (counted);
+// should they not fit, the rest are listed anew each time.
+constexpr int kKeptLegCapacity = 20817;
+
+// Whole offsets v > 0 from a coordinate, ascending; for legs dz, each with
+// the greatest common divisor of |dx|, |dy| and dz.
+struct Offsets {
+  const uint32_t *value;
+  const uint32_t *common;
+  int count;
+};
+
+// One run of the search.
+struct Walk {
+  int64_t lower;
+  int64_t upper;
+  int64_t minParts;
+  int64_t maxParts;
+  bool keeps; // the span is at most kKeptSpan
+  ExerciseHandler handler;
+  void *context;
+};
+
+Exercise exercise;
+uint32_t scratchLeg[kMaxCompletions];
+uint32_t scratchCommon[kMaxCompletions];
+// Legs of the pair (a, b) at slot a * (kKeptSpan + 1) + b; start -1 where
+// the pair is not yet listed.
+int32_t legStart[kKeptPairs];
+int32_t legCount[kKeptPairs];
+uint32_t keptLeg[kKeptLegCapacity];
+uint32_t keptCommon[kKeptLegCapacity];
+int keptLegs;
+// The partners b of a: the |dy| that have legs with |dx| = a.
+int32_t partnerStart[kKeptSpan + 1];
+int32_t partnerCount[kKeptSpan + 1];
+uint32_t keptPartner[kKeptPairs];
+int keptPartners;
+
+// Takes a common divisor g of the steps' numerators; returns whether some
+// allowed part count divides it.
+bool admitsParts(const Walk &walk, uint64_t g) {
+  for (int64_t n = walk.minParts; n <= walk.maxParts && static_cast<uint64_t>(n) <= g; ++n) {
+    if (g % n == 0)
+      return true;
+  }
+  return false;
+}
+
+// Takes |dx| and |dy| and the largest leg of interest; lists the legs that
+// an allowed part count fits into scratch and returns them.
+Offsets listLegs(const Walk &walk, uint32_t a, uint32_t b, uint64_t limit) {
+  uint64_t g = greatestCommonDivisor(a, b);
+  if (!admitsParts(walk, g))
+    return {scratchLeg, scratchCommon, 0};
+  int count = listSquareCompletions(a, b, limit, scratchLeg);
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    uint64_t shared = greatestCommonDivisor(g, scratchLeg[i]);
+    if (!admitsParts(walk, shared))
+      continue;
+    scratchLeg[kept] = scratchLeg[i];
+    scratchCommon[kept] = static_cast<uint32_t>(shared);
+    ++kept;
+  }
+  return {scratchLeg, scratchCommon, kept};
+}
+
+// Takes |dx| and |dy| within kKeptSpan; returns their legs up to the span,
+// listed on first use.
+Offsets keptLegsOf(const Walk &walk, uint32_t a, uint32_t b) {
+  int slot = static_cast<int>(a * (kKeptSpan + 1) + b);
+  if (legStart[slot] < 0) {
+    Offsets legs = listLegs(walk, a, b, walk.upper - walk.lower);
+    if (keptLegs + legs.count > kKeptLegCapacity)
+      return legs;
+    std::copy(legs.value, legs.value + legs.count, keptLeg + keptLegs);
+    std::copy(legs.common, legs.common + legs.count, keptCommon + keptLegs);
+    legStart[slot] = keptLegs;
+    legCount[slot] = legs.count;
+    keptLegs += legs.count;
+  }
+  return {keptLeg + legStart[slot], keptCommon + legStart[slot], legCount[slot]};
+}
+
+// Takes |dx| within kKeptSpan; returns its partners, listed on first use.
+Offsets keptPartnersOf(const Walk &walk, uint32_t a) {
+  if (partnerStart[a] < 0) {
+    partnerStart[a] = keptPartners;
+    for (uint32_t b = 1; b <= walk.upper - walk.lower; ++b) {
+      if (keptLegsOf(walk, a, b).count > 0)
+        keptPartner[keptPartners++] = b;
+    }
+    partnerCount[a] = keptPartners - partnerStart[a];
+  }
+  return {keptPartner + partnerStart[a], nullptr, partnerCount[a]};
+}
+
+// Takes offsets, a centre coordinate and a visitor; calls visit(coordinate,
+// index) for every centre - value and centre + value within the bounds, in
+// ascending order of the coordinate.
+template <typename Visit>
+void visitAround(const Walk &walk, const Offsets &offsets, int64_t centre, Visit visit) {
+  int64_t below = centre - walk.lower, above = walk.upper - centre;
+  for (int i = offsets.count - 1; i >= 0; --i) {
+    if (offsets.value[i] <= below)
+      visit(centre - offsets.value[i], i);
+  }
+  for (int i = 0; i < offsets.count && offsets.value[i] <= above; ++i)
+    visit(centre + offsets.value[i], i);
+}
+
+// Takes A, B and the common divisor of the steps' numerators; hands on the
+// exercise for every allowed n that divides it, ascending.
+void offer(const Walk &walk, const Point3 &a, const Point3 &b, uint32_t common) {
+  for (int64_t n = walk.minParts; n <= walk.maxParts && n <= common; ++n) {
+    if (common % n != 0)
+      continue;
+    if (evaluateCandidate({a, b, static_cast<int32_t>(n)}, exercise))
+      walk.handler(exercise, walk.context);
+  }
+}
+
+// Takes A, B.x and B.y (five different values) and the legs of their
+// (|dx|, |dy|); hands on every exercise with them, in the order of B.z, n.
+void searchLine(const Walk &walk, int64_t ax, int64_t ay, int64_t az, int64_t bx, int64_t by,
+                const Offsets &legs) {
+  Point3 a{double(ax), double(ay), double(az)};
+  visitAround(walk, legs, az, [&](int64_t bz, int i) {
+    if (bz != ax && bz != ay && bz != bx && bz != by)
+      offer(walk, a, {double(bx), double(by), double(bz)}, legs.common[i]);
+  });
+}
+
+// Takes A (three different coordinates); hands on every exercise from it.
+void searchFrom(const Walk &walk, int64_t ax, int64_t ay, int64_t az) {
+  for (int64_t bx = walk.lower; bx <= walk.upper; ++bx) {
+    if (bx == ax || bx == ay || bx == az)
+      continue;
+    uint64_t a = static_cast<uint64_t>(std::abs(bx - ax));
+    if (a > kMaxRoot || !admitsParts(walk, a))
+      continue;
+    if (walk.keeps) {
+      Offsets partners = keptPartnersOf(walk, static_cast<uint32_t>(a));
+      visitAround(walk, partners, ay, [&](int64_t by, int i) {
+        if (by != ax && by != az && by != bx)
+          searchLine(walk, ax, ay, az, bx, by,
+                     keptLegsOf(walk, static_cast<uint32_t>(a), partners.value[i]));
+      });
+      continue;
+    }
+    uint64_t room = static_cast<uint64_t>(std::max(az - walk.lower, walk.upper - az));
+    for (int64_t by = walk.lower; by <= walk.upper; ++by) {
+      uint64_t b = static_cast<uint64_t>(std::abs(by - ay));
+      if (by == ax || by == ay || by == az || by == bx || b > kMaxRoot)
+        continue;
+      searchLine(walk, ax, ay, az, bx, by,
+                 listLegs(walk, static_cast<uint32_t>(a), static_cast<uint32_t>(b), room));
+    }
+  }
+}
+
+} // namespace
+
+void searchExercises(const SearchBounds &bounds, ExerciseHandler handler, void *context) {
+  Walk walk{bounds.lower,
+            bounds.upper,
+            std::max<int64_t>(bounds.lower, kMinParts),
+            std::min<int64_t>(bounds.upper, kDivisionPointCapacity - 1),
+            int64_t{bounds.upper} - bounds.lower <= kKeptSpan,
+            handler,
+            context};
+  // Six different coordinates need six different values.
+  if (walk.upper - walk.lower < 5 || walk.minParts > walk.maxParts)
+    return;
+  if (walk.keeps) {
+    std::fill(legStart, legStart + kKeptPairs, -1);
+    std::fill(partnerStart, partnerStart + kKeptSpan + 1, -1);
+    keptLegs = keptPartners = 0;
+  }
+  for (int64_t ax = walk.lower; ax <= walk.upper; ++ax) {
+    for (int64_t ay = walk.lower; ay <= walk.upper; ++ay) {
+      if (ay == ax)
+        continue;
+      for (int64_t az = walk.lower; az <= walk.upper; ++az) {
+        if (az != ax && az != ay)
+          searchFrom(walk, ax, ay, az);
+      }
+    }
+  }
+}
