@@ -1,0 +1,43 @@
+// Runs the real program as a child process over pipes, as a person at a
+// terminal or a shell pipeline would, for the tests and the benchmark.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+struct Child {
+  pid_t pid;
+  int input;  // write end of the child's standard input, or -1
+  int output; // read end of the child's standard output, or -1
+};
+
+// Standard input or output of a child: a pipe to the caller, or a given
+// descriptor, or closed.
+constexpr int kPipe = -1;
+constexpr int kClosed = -2;
+
+// Takes the program's path and what its standard input and output are to
+// be; starts it and returns it. Stops the test process if it cannot.
+Child startChild(const char *path, int input = kPipe, int output = kPipe);
+
+// Takes a descriptor, the text read so far, a text to wait for and a time
+// limit; reads until collected contains marker. Returns whether it does.
+bool readUntil(int fd, std::string &collected, std::string_view marker, int timeoutMs);
+
+// Takes a descriptor and a time; returns what arrives within it, or up to
+// the end of output.
+std::string readFor(int fd, int timeoutMs);
+
+// Takes a child and a time limit; waits for it to end and returns its wait
+// status, or -1 if it has not ended in time (it is then killed).
+int waitChild(const Child &child, int timeoutMs);
+
+struct Run {
+  std::string output;
+  int status; // wait status
+};
+
+// Takes the program's path and its whole input; runs it to the end with
+// that input followed by end of input, and returns its output and status.
+Run runProgram(const char *path, std::string_view input);
