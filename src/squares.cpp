@@ -168,6 +168,8 @@ int factorize(uint64_t n, PrimePower *factors) {
 // divisors and returns how many, in no particular order.
 int listSmallDivisors(uint64_t s, const PrimePower *factors, int factorCount) {
   uint64_t root = integerSquareRoot(s);
+  if (s == 1)
+    return 0; // 1 * 1 is not below 1
   int count = 1;
   divisors[0] = 1;
   for (int i = 0; i < factorCount; ++i) {

@@ -1,0 +1,55 @@
+#!/bin/sh
+# Checks the manual page: plain ASCII, renders without a single groff
+# warning, has its sections, names the project's version, and quotes the
+# program's texts as the program writes them. Exits with 77 (skipped) when
+# groff is missing.
+# Usage: check_manual.sh PAGE PROGRAM VERSION
+set -eu
+page=$1
+program=$2
+version=$3
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+if ! command -v groff >/dev/null 2>&1; then
+  echo "groff is not installed"
+  exit 77
+fi
+
+if LC_ALL=C grep -n '[^[:print:][:space:]]' "$page"; then
+  fail "$page is not plain ASCII"
+fi
+
+warnings=$(groff -man -ww -Tutf8 "$page" 2>&1 >/dev/null) || fail "groff failed: $warnings"
+[ -z "$warnings" ] || fail "groff warns:
+$warnings"
+
+grep '^\.TH ' "$page" | grep -qF "\"Aufgaben\\-Generator $version\"" ||
+  fail "the .TH line does not name version $version"
+
+# The page as plain text, every run of white space one blank.
+text=$(groff -man -Tascii -P-cbou "$page" | tr -s ' \n' '  ')
+for section in NAME SYNOPSIS BESCHREIBUNG 'DIALOG UND GRENZEN' BEISPIELE EXIT-STATUS HINWEISE; do
+  case $text in
+  *" $section "*) ;;
+  *) fail "no section $section" ;;
+  esac
+done
+
+# The session shown in BEISPIELE up to the first pause, the closing lines and
+# the abort message.
+session=$(printf 'j-3 3\n' | "$program")
+abort=$(printf 'j0 101\n' | "$program" | tail -n 1)
+quoted=$(printf '%s\n' "$session" | sed -n 1,20p
+  printf '%s\n' "$session" | tail -n 4
+  printf '%s\n' "$abort")
+printf '%s\n' "$quoted" | tr -s ' ' | sed 's/^ //; s/ $//' | while IFS= read -r line; do
+  [ -n "$line" ] || continue
+  case $text in
+  *"$line"*) ;;
+  *) fail "the page does not quote the program's line: $line" ;;
+  esac
+done
