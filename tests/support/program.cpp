@@ -106,7 +106,7 @@ int waitChild(const Child &child, int timeoutMs) {
   }
 }
 
-Run runProgram(const char *path, std::string_view input) {
+Finished runProgram(const char *path, std::string_view input) {
   // The input goes through a file, so a long output never stalls on it.
   char name[] = "/tmp/aufgaben-input-XXXXXX";
   int file = mkstemp(name);
@@ -116,7 +116,7 @@ Run runProgram(const char *path, std::string_view input) {
   lseek(file, 0, SEEK_SET);
   Child child = startChild(path, file, kPipe);
   close(file);
-  Run run;
+  Finished run;
   long long deadline = nowMs() + 120000;
   while (nowMs() < deadline && readSome(child.output, run.output, 1000)) {
   }

@@ -33,11 +33,11 @@ std::string readFor(int fd, int timeoutMs);
 // status, or -1 if it has not ended in time (it is then killed).
 int waitChild(const Child &child, int timeoutMs);
 
-struct Run {
+struct Finished {
   std::string output;
   int status; // wait status
 };
 
 // Takes the program's path and its whole input; runs it to the end with
 // that input followed by end of input, and returns its output and status.
-Run runProgram(const char *path, std::string_view input);
+Finished runProgram(const char *path, std::string_view input);
