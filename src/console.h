@@ -8,7 +8,9 @@
 
 // A terminal hands over a line at a time; a pipe up to this much.
 constexpr size_t kInputCapacity = 4096;
-// Output goes out in writes of about this size (see README, "Speed").
+// Output goes out in writes of this size, what a Linux pipe holds. Measured
+// on a complete run at 0..20 (128 MB): 16, 64 and 256 KiB take the same time
+// to /dev/null (0.058 s) and to a file (0.20 s), within the noise.
 constexpr size_t kOutputCapacity = 64 * 1024;
 
 struct Input {
