@@ -87,8 +87,6 @@ bool askBounds(Console &console, SearchBounds &bounds) {
 void showExercises(Console &console, const SearchBounds &bounds) {
   Output &out = console.out;
   writeText(out, kPleaseWait);
-  // The search may take a while before its first exercise: say so now.
-  flushOutput(out);
   Session session{&console, 0};
   searchExercises(bounds, showExercise, &session);
   writeText(out, kCountStart);
