@@ -10,8 +10,7 @@
 #include "squares.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <cstdlib>
 
 namespace {
 

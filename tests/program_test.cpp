@@ -247,6 +247,36 @@ TEST(Program, ShowsEveryExerciseForTheBoundsTyped) {
   }
 }
 
+// Input that ends at any point of a typed dialog: what has been read counts,
+// the rest keeps its default, and the run goes through to its end.
+TEST(Program, RunsToTheEndWhereverInputEnds) {
+  const std::string script = "j-3 3\nab";
+  const struct {
+    bool asks;
+    long long lower, upper, count;
+  } after[] = {
+      {false, -5, 5, 4896}, // nothing
+      {true, -5, 5, 4896},  // j
+      {true, -5, 5, 4896},  // j-
+      {true, -3, 5, 960},   // j-3
+      {true, -3, 5, 960},   // j-3 and a blank
+      {true, -3, 3, 96},    // j-3 3
+      {true, -3, 3, 96},    // j-3 3 and a line break
+      {true, -3, 3, 96},    // one key
+      {true, -3, 3, 96},    // two keys
+  };
+  for (size_t length = 0; length <= script.size(); ++length) {
+    const auto &expected = after[length];
+    Finished run = runProgram(kProgram, script.substr(0, length));
+    EXPECT_TRUE(endedWell(run.status)) << length;
+    std::string start = kIntroduction + (expected.asks ? kAskLower + kAskUpper : "") + kWait;
+    ASSERT_EQ(run.output.substr(0, start.size()), start) << length;
+    Transcript transcript{run.output, start.size(), expected.lower, expected.upper};
+    EXPECT_TRUE(transcript.rest()) << length;
+    EXPECT_EQ(transcript.count, expected.count) << length;
+  }
+}
+
 TEST(Program, WritesTheSameWorksheetWhetherKeysArriveOrInputEnds) {
   Finished ended = runProgram(kProgram, "n");
   Finished keyed = runProgram(kProgram, "n" + std::string(6000, 'x'));
