@@ -45,11 +45,13 @@ int peekChar(Console &console) {
   return static_cast<unsigned char>(*in.next);
 }
 
-// White space as the C locale has it.
+// Takes a character or -1; returns whether it is white space in the C
+// locale.
 bool isSpace(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Takes a character or -1; returns whether it is a decimal digit.
 bool isDigit(int c) {
   return c >= '0' && c <= '9';
 }

@@ -33,6 +33,7 @@ constexpr std::string_view kFarewell = "\n\nBitte Programm beenden mit ENTER\n";
 
 constexpr int kYes = 'j';
 
+// Takes an output and a number; writes it as "%d" does.
 void writeNumber(Output &out, int64_t value) {
   char text[24];
   writeText(out,
@@ -50,6 +51,8 @@ struct Session {
   int64_t count;
 };
 
+// The search's handler: takes an accepted exercise and the session; writes
+// the exercise and the prompt, counts it and waits for a key.
 void showExercise(const Exercise &exercise, void *context) {
   Session &session = *static_cast<Session *>(context);
   printExercise(exercise, session.console->out);

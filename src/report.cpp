@@ -33,6 +33,7 @@ constexpr size_t kMaxNumberText = 320;
 // Room for any one line piece below: six numbers and their texts.
 constexpr size_t kPieceRoom = 6 * kMaxNumberText + 128;
 
+// Takes where to write and a text; copies it there and returns its end.
 char *put(char *p, std::string_view text) {
   std::memcpy(p, text.data(), text.size());
   return p + text.size();
@@ -62,6 +63,8 @@ constexpr auto kNumberTexts = [] {
   return table;
 }();
 
+// Takes where to write and a number; writes it as "%d" does and returns
+// the end.
 char *putInteger(char *p, int64_t value) {
   if (value < -kTabled || value > kTabled)
     return std::to_chars(p, p + kMaxNumberText, value).ptr;
@@ -82,6 +85,8 @@ char *putRounded(char *p, double value) {
   return p + std::snprintf(p, kMaxNumberText, "%.0f", value);
 }
 
+// Takes where to write and a point; writes its coordinates with gap
+// between them and returns the end.
 template <const std::string_view &gap> char *putPoint3(char *p, const Point3 &point) {
   p = putRounded(p, point.x);
   p = put(p, gap);

@@ -54,10 +54,12 @@ uint64_t integerSquareRoot(uint64_t value) {
 
 namespace {
 
+// Takes a, b and m; returns a * b mod m.
 uint64_t mulMod(uint64_t a, uint64_t b, uint64_t m) {
   return static_cast<uint64_t>(static_cast<u128>(a) * b % m);
 }
 
+// Takes base, exponent and m; returns base^exponent mod m.
 uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t m) {
   uint64_t result = 1;
   base %= m;
@@ -124,6 +126,7 @@ uint64_t splitComposite(uint64_t n) {
   }
 }
 
+// Takes the factors found so far and a prime power; adds it to them.
 void addPrime(PrimePower *factors, int &count, uint64_t prime, int exponent) {
   for (int i = 0; i < count; ++i) {
     if (factors[i].prime == prime) {
