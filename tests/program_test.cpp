@@ -357,13 +357,11 @@ TEST(Program, AsksForEachBoundBeforeReadingIt) {
 TEST(Program, EndsQuietlyWhenItsReaderGoesAway) {
   const char *inputs[] = {"n", "j-100 100\n", "j-2147483648 100\n", "j-2147483648 2\n"};
   for (const char *input : inputs) {
-    int in = open("/dev/null", O_RDONLY);
     char name[] = "/tmp/aufgaben-test-XXXXXX";
     int file = mkstemp(name);
     ASSERT_EQ(write(file, input, strlen(input)), static_cast<ssize_t>(strlen(input)));
     unlink(name);
     lseek(file, 0, SEEK_SET);
-    close(in);
     Child child = startChild(kProgram, file, kPipe);
     close(file);
     std::string seen;
