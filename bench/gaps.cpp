@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the search has a dead stretch: runs it in this process with the
 // given bounds and measures the longest time between two exercises handed
 // on (and before the first), over the first COUNT exercises. The time is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long a learner waits: starts the program over pipes, answers the
 // bounds question and measures the time from the process start to the first
 // exercise, then from each key press to the next exercise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search as it reads at its plainest: seven nested loops over every
 // candidate, each decided by evaluateCandidate. The benchmark builds the
 // program with this search as the yardstick for the one it ships with.

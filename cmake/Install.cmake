@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation and packaging.
 #
 #   cmake --install build --prefix P   installs P/bin/aufgaben-generator and

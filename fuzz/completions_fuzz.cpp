@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target for the whole-number arithmetic of the search. The bytes give
 // a, b, a limit and a value x. listSquareCompletions(a, b, limit) is compared
 // with trying every c from 1 to the limit, and integerSquareRoot with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target for the dialog. The bytes are the program's whole standard
 // input. First the dialog runs on them as in the program, with the search
 // whenever the bounds make it quick; then the input reader runs on the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deciding one candidate: its step, its distances and its division points,
 // and whether all of them are whole with six different coordinates.
 #include "search.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's console: one input stream shared by every read, and one
 // output buffer that goes out in large writes.
 #pragma once

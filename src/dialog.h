@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console dialog: the introduction, the bounds, every exercise with a
 // pause after it, and the closing count.
 #pragma once

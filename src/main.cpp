@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Aufgaben-Generator: exercises with solutions on dividing a segment in
 // space into equal parts, every one within two bounds, one after another.
 #include "console.h"

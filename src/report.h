@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of one exercise with its solution.
 #pragma once
 

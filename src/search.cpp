@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exercise search. It takes the candidates in the order of seven nested
 // loops (A.x, A.y, A.z, B.x, B.y, B.z, n) but visits only those that can be
 // accepted: A and B must have six different coordinates, n must divide the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exercise search: every segment AB with n equal parts whose given and
 // sought values are whole numbers, in one fixed order.
 #pragma once

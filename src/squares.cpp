@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Third legs of Pythagorean quadruples. a*a + b*b + c*c = r*r is
 // (r - c)(r + c) = a*a + b*b, so every c comes from a pair of divisors
 // p < q of s = a*a + b*b of the same parity: c = (q - p) / 2, r = (q + p) / 2.

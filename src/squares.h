@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-number arithmetic behind the search: integer square roots and the
 // third legs c that complete a*a + b*b + c*c to a perfect square.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program, run over pipes: whole transcripts, the dialog as a
 // person types it, and outputs that fail.
 #include "program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search as seven nested loops over every candidate, the yardstick for
 // the search the program uses.
 #pragma once

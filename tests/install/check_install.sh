@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix and checks what arrives there:
 # exactly the program and its manual page, a program that runs, and a page
 # that man shows.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Checks the manual page: plain ASCII, renders without a single groff
 # warning, has its sections, names the project's version, and quotes the
 # program's texts as the program writes them. Exits with 77 (skipped) when

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the Debian package with cpack in a temporary folder and checks its
 # name, metadata and contents, and that the packed program runs. Exits with
 # 77 (skipped) when dpkg-deb is missing.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks of installing: `cmake --install` into a temporary prefix, the manual
 # page, and the Debian package made by cpack. The scripts skip (status 77)
 # when groff or dpkg-deb is missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the real program as a child process over pipes, as a person at a
 // terminal or a shell pipeline would, for the tests and the benchmark.
 #pragma once
