@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "console.h"
 
+#include "platform.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 void openConsole(Console &console, int inputFd, int outputFd) {
   console.in.fd = inputFd;
@@ -33,10 +33,8 @@ int peekChar(Console &console) {
       return -1;
     }
     flushOutput(console.out);
-    ssize_t got = read(in.fd, in.buffer, sizeof in.buffer);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0) {
+    size_t got = readInput(in.fd, in.buffer, sizeof in.buffer);
+    if (got == 0) {
       in.ended = true;
       return -1;
     }
@@ -107,14 +105,6 @@ char *reserveOutput(Output &out, size_t size) {
 }
 
 void flushOutput(Output &out) {
-  size_t done = 0;
-  while (done < out.used) {
-    ssize_t wrote = write(out.fd, out.buffer + done, out.used - done);
-    if (wrote < 0 && errno == EINTR)
-      continue;
-    if (wrote <= 0)
-      _exit(0);
-    done += static_cast<size_t>(wrote);
-  }
+  writeOutput(out.fd, out.buffer, out.used);
   out.used = 0;
 }

@@ -3,15 +3,12 @@
 // space into equal parts, every one within two bounds, one after another.
 #include "console.h"
 #include "dialog.h"
-
-#include <csignal>
-#include <unistd.h>
+#include "platform.h"
 
 int main() {
-  // A reader that goes away shows up as a failed write, which ends the run.
-  std::signal(SIGPIPE, SIG_IGN);
+  prepareStandardStreams();
   static Console console;
-  openConsole(console, STDIN_FILENO, STDOUT_FILENO);
+  openConsole(console, kStandardInput, kStandardOutput);
   SearchBounds bounds;
   if (askBounds(console, bounds))
     showExercises(console, bounds);
