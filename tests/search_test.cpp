@@ -280,6 +280,11 @@ struct WideBounds {
   size_t first;
 };
 
+// How a failing case names itself: its bounds and how many exercises it compares.
+void PrintTo(const WideBounds &c, std::ostream *os) {
+  *os << c.lower << ".." << c.upper << ", first " << c.first << " exercises";
+}
+
 class WideSearch : public testing::TestWithParam<WideBounds> {};
 
 TEST_P(WideSearch, MatchesEveryCandidateTried) {
@@ -290,15 +295,19 @@ TEST_P(WideSearch, MatchesEveryCandidateTried) {
   ASSERT_EQ(fast.shown, every.shown);
 }
 
+// Test names allow letters, digits and underscores only: -100..100 becomes
+// minus100_to_100.
+std::string nameOf(const testing::TestParamInfo<WideBounds> &info) {
+  auto number = [](int value) {
+    return value < 0 ? "minus" + std::to_string(-static_cast<long long>(value))
+                     : std::to_string(value);
+  };
+  return number(info.param.lower) + "_to_" + number(info.param.upper);
+}
+
 INSTANTIATE_TEST_SUITE_P(SearchExercises, WideSearch,
                          testing::Values(WideBounds{-100, 100, 5000}, WideBounds{7, 100, 5000},
                                          WideBounds{-3, 100, 5000}, WideBounds{-2000000, 100, 100}),
-                         [](const testing::TestParamInfo<WideBounds> &info) {
-                           std::string name = std::to_string(info.param.lower) + "_" +
-                                              std::to_string(info.param.upper);
-                           for (char &c : name)
-                             c = c == '-' ? 'm' : c;
-                           return name;
-                         });
+                         nameOf);
 
 } // namespace
