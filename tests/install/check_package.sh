@@ -1,14 +1,15 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Makes the Debian package with cpack in a temporary folder and checks its
-# name, metadata and contents, and that the packed program runs. Exits with
-# 77 (skipped) when dpkg-deb is missing.
-# Usage: check_package.sh CPACK BUILD_DIR VERSION MANUAL_SOURCE
+# name, metadata and contents, its time stamps, that the packed program runs,
+# is hardened and holds no path of this build. Exits with 77 (skipped) when
+# dpkg-deb is missing.
+# Usage: check_package.sh CPACK BUILD_DIR VERSION SOURCE_DIR
 set -eu
 cpack=$1
 build=$2
 version=$3
-source_page=$4
+source=$4
 
 fail() {
   echo "FAIL: $*" >&2
@@ -23,8 +24,10 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/aufgaben-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
-  fail "cpack -G DEB: $(cat "$work/cpack.log")"
+# A time stamp given from outside is the time of every file in the package.
+epoch=1700000000
+SOURCE_DATE_EPOCH=$epoch "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" \
+  >"$work/cpack.log" 2>&1 || fail "cpack -G DEB: $(cat "$work/cpack.log")"
 
 deb=$work/out/aufgaben-generator_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $deb; made: $(ls "$work/out")"
@@ -39,16 +42,56 @@ field Maintainer | grep -q '^[^<]* <[^@>]*@[^>]*>$' || fail "Maintainer: $(field
 field Depends | grep -q 'libc6' || fail "Depends: $(field Depends)"
 [ "$(field Description | wc -l)" -gt 1 ] || fail "Description: $(field Description)"
 
+doc=./usr/share/doc/aufgaben-generator
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
-expected=$(printf '%s\n' ./usr/bin/aufgaben-generator ./usr/share/man/man1/aufgaben-generator.1.gz)
+expected=$(printf '%s\n' ./usr/bin/aufgaben-generator "$doc/changelog.gz" "$doc/copyright" \
+  ./usr/share/lintian/overrides/aufgaben-generator ./usr/share/man/man1/aufgaben-generator.1.gz)
 [ "$files" = "$expected" ] || fail "packed files:
 $files"
 
-dpkg-deb -x "$deb" "$work/root"
-gzip -dc "$work/root/usr/share/man/man1/aufgaben-generator.1.gz" | cmp -s - "$source_page" ||
-  fail "the packed manual page differs from $source_page"
-output=$(printf 'j-2 2\n' | "$work/root/usr/bin/aufgaben-generator") ||
-  fail "packed program ended with status $?"
+stamp=$(TZ=UTC0 date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+for part in --fsys-tarfile --ctrl-tarfile; do
+  dpkg-deb "$part" "$deb" | TZ=UTC0 tar -tv --full-time | awk -v stamp="$stamp" '
+    $4 " " $5 != stamp { print "FAIL: time stamp " $4 " " $5 " of " $6 " is not " stamp; bad = 1 }
+    END { exit bad }' >&2 || exit 1
+done
+stamp=$(TZ=UTC0 date -d "@$epoch" '+%b %e %H:%M %Y')
+TZ=UTC0 ar tv "$deb" | grep -vF "$stamp" >&2 && fail "time stamps in the ar archive are not $stamp"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+gzip -dc "$root/usr/share/man/man1/aufgaben-generator.1.gz" | cmp -s - "$source/doc/aufgaben-generator.1" ||
+  fail "the packed manual page differs from doc/aufgaben-generator.1"
+gzip -dc "$root/$doc/changelog.gz" | cmp -s - "$source/doc/changelog" ||
+  fail "the packed changelog differs from doc/changelog"
+gzip -dc "$root/$doc/changelog.gz" | head -n 1 | grep -qF "aufgaben-generator ($version) " ||
+  fail "the latest changelog entry is not for version $version"
+cmp -s "$root/usr/share/lintian/overrides/aufgaben-generator" "$source/cmake/debian/lintian-overrides" ||
+  fail "the packed lintian overrides differ from cmake/debian/lintian-overrides"
+
+# The copyright file is machine-readable and carries LICENSE's copyright line
+# and, indented, its text.
+copyright=$root/$doc/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright: no Format line"
+grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$source/LICENSE")" "$copyright" ||
+  fail "copyright: no Copyright line as in LICENSE"
+sed -n '/^License: MIT$/h; /^License: MIT$/!H; ${x; p}' "$copyright" | sed '1d; s/^ //; s/^\.$//' >"$work/licence"
+sed 1,4d "$source/LICENSE" | cmp -s - "$work/licence" || fail "copyright: the licence text differs from LICENSE"
+
+program=$root/usr/bin/aufgaben-generator
+output=$(printf 'j-2 2\n' | "$program") || fail "packed program ended with status $?"
 printf '%s\n' "$output" | grep -qx 'Es gibt 0 Aufgaben zum Ueben' ||
   fail "no closing count in the output:
 $output"
+for path in "$source" "$(cd "$build" && pwd)"; do
+  grep -qF "$path" "$program" && fail "the packed program holds the path $path"
+done
+
+# Control flow protection is not asked for: Debian 12's C start files carry
+# no mark of it, so no program linked there shows it.
+if command -v hardening-check >/dev/null 2>&1; then
+  hardening-check --nocfprotection "$program" || fail "hardening-check"
+else
+  echo "hardening-check (devscripts) is not installed: hardening not checked"
+fi
