@@ -36,10 +36,15 @@ if(AUFGABEN_HARDEN AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT AUFGABEN_SANIT
   add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE>"
                       "$<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>")
 
-  include(CheckPIESupported)
-  check_pie_supported(OUTPUT_VARIABLE pie_message LANGUAGES CXX)
-  if(CMAKE_CXX_LINK_PIE_SUPPORTED)
-    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # Every object is compiled for a position-independent executable, also
+  # those of the static library: CMake's POSITION_INDEPENDENT_CODE would
+  # give those -fPIC, which calls the library's own functions through the
+  # PLT instead of inlining them.
+  check_cxx_compiler_flag(-fPIE AUFGABEN_HAVE_FPIE)
+  check_linker_flag(CXX -pie AUFGABEN_HAVE_PIE)
+  if(AUFGABEN_HAVE_FPIE AND AUFGABEN_HAVE_PIE)
+    add_compile_options(-fPIE)
+    add_link_options(-pie)
   endif()
 
   check_linker_flag(CXX "-Wl,-z,relro,-z,now" AUFGABEN_HAVE_RELRO_NOW)
