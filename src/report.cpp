@@ -74,6 +74,12 @@ char *putInteger(char *p, int64_t value) {
   return p + entry.size;
 }
 
+// Takes where to write and a double; writes it as "%.0f" does and returns
+// the end. Kept out of line: no accepted exercise needs it.
+[[gnu::cold, gnu::noinline]] char *putRoundedByPrintf(char *p, double value) {
+  return p + std::snprintf(p, kMaxNumberText, "%.0f", value);
+}
+
 // Takes a double; writes it as "%.0f" does. Whole values, which are all an
 // accepted exercise holds, take the fast integer path.
 char *putRounded(char *p, double value) {
@@ -83,7 +89,7 @@ char *putRounded(char *p, double value) {
     if (static_cast<double>(whole) == value && !(whole == 0 && std::signbit(value)))
       return putInteger(p, whole);
   }
-  return p + std::snprintf(p, kMaxNumberText, "%.0f", value);
+  return putRoundedByPrintf(p, value);
 }
 
 // Takes where to write and a point; writes its coordinates with gap
