@@ -3,14 +3,15 @@
 // bounds question and measures the time from the process start to the first
 // exercise, then from each key press to the next exercise.
 //
-//   bench-latency PROGRAM RUNS KEYS BOUNDS...
+//   bench-latency PROGRAM[,PROGRAM...] RUNS KEYS BOUNDS...
 //
 // Each BOUNDS is "default" (answer "n") or LOWER:UPPER (answer "j", then
-// the bounds). The runs of the bounds take turns, so that a machine whose
-// speed drifts slows them alike; the first BOUNDS is the yardstick for the
-// others. The line break after the answer is still pending when the first
-// exercise is shown and ends its pause at once, so the second exercise
-// arrives with the first; every later one waits for a key.
+// the bounds). Several programs, separated by commas, are measured at each
+// of the bounds. The runs of all programs and bounds take turns, so that a
+// machine whose speed drifts slows them alike; the first program at the
+// first BOUNDS is the yardstick for the others. The line break after the answer is still pending
+// when the first exercise is shown and ends its pause at once, so the second exercise arrives with
+// the first; every later one waits for a key.
 #include "program.h"
 
 #include <algorithm>
@@ -140,23 +141,41 @@ struct Summary {
   bool complete = true;
 };
 
+// Takes a comma-separated list; returns its items.
+std::vector<std::string> splitCommas(const std::string &list) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  for (size_t comma; (comma = list.find(',', start)) != std::string::npos; start = comma + 1)
+    items.push_back(list.substr(start, comma - start));
+  items.push_back(list.substr(start));
+  return items;
+}
+
 } // namespace
 
-// Takes the arguments above; prints for each pair of bounds the median time
-// to the first exercise over the runs and its ratio to the first pair's, and
-// the median and maximum time from a key press to the next exercise.
+// Takes the arguments above; prints for each program and pair of bounds the
+// median time to the first exercise over the runs and its ratio to the
+// first one's, and the median and maximum time from a key press to the next
+// exercise.
 int main(int argc, char **argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: %s PROGRAM RUNS KEYS default|LOWER:UPPER...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s PROGRAM[,PROGRAM...] RUNS KEYS default|LOWER:UPPER...\n",
+                 argv[0]);
     return 2;
   }
-  const char *program = argv[1];
+  std::vector<std::string> programs = splitCommas(argv[1]);
   int runs = std::atoi(argv[2]), keys = std::atoi(argv[3]);
   std::vector<std::string> bounds(argv + 4, argv + argc);
-  std::vector<Summary> summaries(bounds.size());
+  // One row for each program and bounds, the bounds varying fastest.
+  std::vector<std::string> labels;
+  for (const std::string &program : programs)
+    for (const std::string &each : bounds)
+      labels.push_back(programs.size() > 1 ? program + " " + each : each);
+  std::vector<Summary> summaries(labels.size());
   for (int run = 0; run < runs; ++run) {
-    for (size_t i = 0; i < bounds.size(); ++i) {
-      Timings timings = measure(program, answerFor(bounds[i]), keys);
+    for (size_t i = 0; i < labels.size(); ++i) {
+      const std::string &program = programs[i / bounds.size()];
+      Timings timings = measure(program.c_str(), answerFor(bounds[i % bounds.size()]), keys);
       Summary &summary = summaries[i];
       summary.firsts.push_back(timings.first);
       summary.keys.insert(summary.keys.end(), timings.keys.begin(), timings.keys.end());
@@ -165,7 +184,7 @@ int main(int argc, char **argv) {
   }
   bool complete = true;
   double yardstick = 0;
-  for (size_t i = 0; i < bounds.size(); ++i) {
+  for (size_t i = 0; i < labels.size(); ++i) {
     Summary &summary = summaries[i];
     double first = median(summary.firsts) / 1000.0;
     double slowestFirst = summary.firsts.back() / 1000.0; // sorted by median()
@@ -174,8 +193,8 @@ int main(int argc, char **argv) {
     double key = median(summary.keys) / 1000.0;
     double slowestKey = summary.keys.empty() ? 0 : summary.keys.back() / 1000.0;
     std::printf("%-12s first exercise: median %.2f ms (max %.2f, %zu runs, %.2fx the first "
-                "bounds); next exercise after a key: median %.3f ms, max %.3f ms (%zu keys)%s\n",
-                bounds[i].c_str(), first, slowestFirst, summary.firsts.size(), first / yardstick,
+                "row); next exercise after a key: median %.3f ms, max %.3f ms (%zu keys)%s\n",
+                labels[i].c_str(), first, slowestFirst, summary.firsts.size(), first / yardstick,
                 key, slowestKey, summary.keys.size(),
                 summary.complete ? "" : " INCOMPLETE: output ended or stalled");
     complete = complete && summary.complete;
