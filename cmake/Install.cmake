@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Installation and packaging.
 #
-#   cmake --install build --prefix P   installs P/bin/aufgaben-generator and
-#                                      P/share/man/man1/aufgaben-generator.1
+#   cmake --install build --prefix P   installs P/bin/aufgaben-generator, the
+#                                      English manual page in P/share/man/man1
+#                                      and the German one in P/share/man/de/man1
 #   cd build && cpack -G DEB           makes aufgaben-generator_<version>_<arch>.deb
 #                                      (on Linux; see DebianPackage.cmake)
 include_guard(GLOBAL)
@@ -16,6 +17,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 install(TARGETS aufgaben-generator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/doc/aufgaben-generator.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/doc/de/aufgaben-generator.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
 
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME aufgaben-generator)

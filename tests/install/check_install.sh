@@ -1,13 +1,14 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix and checks what arrives there:
-# exactly the program and its manual page, a program that runs, and a page
-# that man shows.
-# Usage: check_install.sh CMAKE BUILD_DIR MANUAL_SOURCE
+# exactly the program and its two manual pages, a program that runs, and
+# pages that man shows: the English one by default, the German one for
+# `man -L de`.
+# Usage: check_install.sh CMAKE BUILD_DIR SOURCE_DIR
 set -eu
 cmake=$1
 build=$2
-source_page=$3
+source=$3
 
 fail() {
   echo "FAIL: $*" >&2
@@ -20,13 +21,17 @@ trap 'rm -rf "$prefix"' EXIT
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
 
 program=$prefix/bin/aufgaben-generator
-page=$prefix/share/man/man1/aufgaben-generator.1
 installed=$(cd "$prefix" && find . ! -type d | sort)
-expected=$(printf '%s\n' ./bin/aufgaben-generator ./share/man/man1/aufgaben-generator.1)
+expected=$(printf '%s\n' ./bin/aufgaben-generator ./share/man/de/man1/aufgaben-generator.1 \
+  ./share/man/man1/aufgaben-generator.1)
 [ "$installed" = "$expected" ] || fail "installed files:
 $installed"
 [ -x "$program" ] || fail "$program is not executable"
-cmp -s "$page" "$source_page" || fail "$page differs from $source_page"
+# The English page and, in the folder of its language, the German one.
+for language in '' de/; do
+  cmp -s "$prefix/share/man/${language}man1/aufgaben-generator.1" "$source/doc/${language}aufgaben-generator.1" ||
+    fail "share/man/${language}man1/aufgaben-generator.1 differs from doc/${language}aufgaben-generator.1"
+done
 
 output=$(printf 'j-2 2\n' | "$program") || fail "program ended with status $?"
 printf '%s\n' "$output" | grep -qx 'Es gibt 0 Aufgaben zum Ueben' ||
@@ -34,9 +39,16 @@ printf '%s\n' "$output" | grep -qx 'Es gibt 0 Aufgaben zum Ueben' ||
 $output"
 
 if command -v man >/dev/null 2>&1; then
-  shown=$(MANWIDTH=80 man -P cat -l "$page") || fail "man -l $page"
-  printf '%s\n' "$shown" | grep -q 'BESCHREIBUNG' || fail "man -l shows no BESCHREIBUNG:
-$shown"
+  # Takes man's options; prints the page man shows from the prefix alone.
+  shown() {
+    MANPATH=$prefix/share/man MANWIDTH=80 LC_ALL=C LANG=C LANGUAGE= man -P cat "$@" aufgaben-generator
+  }
+  english=$(shown) || fail "man aufgaben-generator"
+  printf '%s\n' "$english" | grep -qx 'DESCRIPTION' || fail "man shows no DESCRIPTION:
+$english"
+  german=$(shown -L de) || fail "man -L de aufgaben-generator"
+  printf '%s\n' "$german" | grep -qx 'BESCHREIBUNG' || fail "man -L de shows no BESCHREIBUNG:
+$german"
 else
-  echo "man is not installed: the page is not shown"
+  echo "man is not installed: the pages are not shown"
 fi

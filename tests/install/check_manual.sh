@@ -1,14 +1,15 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Checks the manual page: plain ASCII, renders without a single groff
-# warning, has its sections, names the project's version, and quotes the
-# program's texts as the program writes them. Exits with 77 (skipped) when
-# groff is missing.
-# Usage: check_manual.sh PAGE PROGRAM VERSION
+# Checks a manual page: plain ASCII, renders without a single groff
+# warning, has the sections named, names the project's version, and quotes
+# the program's texts as the program writes them. Exits with 77 (skipped)
+# when groff is missing.
+# Usage: check_manual.sh PAGE PROGRAM VERSION SECTION...
 set -eu
 page=$1
 program=$2
 version=$3
+shift 3
 
 fail() {
   echo "FAIL: $*" >&2
@@ -33,14 +34,14 @@ grep '^\.TH ' "$page" | grep -qF "\"Aufgaben\\-Generator $version\"" ||
 
 # The page as plain text, every run of white space one blank.
 text=$(groff -man -Tascii -P-cbou "$page" | tr -s ' \n' '  ')
-for section in NAME SYNOPSIS BESCHREIBUNG 'DIALOG UND GRENZEN' BEISPIELE EXIT-STATUS HINWEISE; do
+for section in "$@"; do
   case $text in
   *" $section "*) ;;
   *) fail "no section $section" ;;
   esac
 done
 
-# The session shown in BEISPIELE up to the first pause, the closing lines and
+# The session shown in the examples up to the first pause, the closing lines and
 # the abort message.
 session=$(printf 'j-3 3\n' | "$program")
 abort=$(printf 'j0 101\n' | "$program" | tail -n 1)

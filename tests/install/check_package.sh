@@ -45,7 +45,8 @@ field Depends | grep -q 'libc6' || fail "Depends: $(field Depends)"
 doc=./usr/share/doc/aufgaben-generator
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 expected=$(printf '%s\n' ./usr/bin/aufgaben-generator "$doc/changelog.gz" "$doc/copyright" \
-  ./usr/share/lintian/overrides/aufgaben-generator ./usr/share/man/man1/aufgaben-generator.1.gz)
+  ./usr/share/lintian/overrides/aufgaben-generator ./usr/share/man/de/man1/aufgaben-generator.1.gz \
+  ./usr/share/man/man1/aufgaben-generator.1.gz)
 [ "$files" = "$expected" ] || fail "packed files:
 $files"
 
@@ -60,8 +61,11 @@ TZ=UTC0 ar tv "$deb" | grep -vF "$stamp" >&2 && fail "time stamps in the ar arch
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-gzip -dc "$root/usr/share/man/man1/aufgaben-generator.1.gz" | cmp -s - "$source/doc/aufgaben-generator.1" ||
-  fail "the packed manual page differs from doc/aufgaben-generator.1"
+for language in '' de/; do
+  gzip -dc "$root/usr/share/man/${language}man1/aufgaben-generator.1.gz" |
+    cmp -s - "$source/doc/${language}aufgaben-generator.1" ||
+    fail "the packed ${language}man1/aufgaben-generator.1.gz differs from doc/${language}aufgaben-generator.1"
+done
 gzip -dc "$root/$doc/changelog.gz" | cmp -s - "$source/doc/changelog" ||
   fail "the packed changelog differs from doc/changelog"
 gzip -dc "$root/$doc/changelog.gz" | head -n 1 | grep -qF "aufgaben-generator ($version) " ||
