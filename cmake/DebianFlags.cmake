@@ -51,4 +51,5 @@ if(AUFGABEN_HARDEN AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT AUFGABEN_SANIT
   if(AUFGABEN_HAVE_RELRO_NOW)
     add_link_options("-Wl,-z,relro,-z,now")
   endif()
+  set(AUFGABEN_HARDENED ON)
 endif()

@@ -1,15 +1,17 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Makes the Debian package with cpack in a temporary folder and checks its
-# name, metadata and contents, its time stamps, that the packed program runs,
-# is hardened and holds no path of this build. Exits with 77 (skipped) when
-# dpkg-deb is missing.
-# Usage: check_package.sh CPACK BUILD_DIR VERSION SOURCE_DIR
+# name, metadata and contents, its time stamps, and that the packed program
+# runs; with the check no-build-path also that the program holds no path of
+# this build, with hardened that hardening-check passes it. Exits with 77
+# (skipped) when dpkg-deb is missing.
+# Usage: check_package.sh CPACK BUILD_DIR VERSION SOURCE_DIR [no-build-path] [hardened]
 set -eu
 cpack=$1
 build=$2
 version=$3
 source=$4
+shift 4
 
 fail() {
   echo "FAIL: $*" >&2
@@ -88,14 +90,22 @@ output=$(printf 'j-2 2\n' | "$program") || fail "packed program ended with statu
 printf '%s\n' "$output" | grep -qx 'Es gibt 0 Aufgaben zum Ueben' ||
   fail "no closing count in the output:
 $output"
-for path in "$source" "$(cd "$build" && pwd)"; do
-  grep -qF "$path" "$program" && fail "the packed program holds the path $path"
+for check in "$@"; do
+  case $check in
+  no-build-path)
+    for path in "$source" "$(cd "$build" && pwd)"; do
+      grep -qF "$path" "$program" && fail "the packed program holds the path $path"
+    done
+    ;;
+  hardened)
+    # Control flow protection is not asked for: Debian 12's C start files
+    # carry no mark of it, so no program linked there shows it.
+    if command -v hardening-check >/dev/null 2>&1; then
+      hardening-check --nocfprotection "$program" || fail "hardening-check"
+    else
+      echo "hardening-check (devscripts) is not installed: hardening not checked"
+    fi
+    ;;
+  *) fail "unknown check $check" ;;
+  esac
 done
-
-# Control flow protection is not asked for: Debian 12's C start files carry
-# no mark of it, so no program linked there shows it.
-if command -v hardening-check >/dev/null 2>&1; then
-  hardening-check --nocfprotection "$program" || fail "hardening-check"
-else
-  echo "hardening-check (devscripts) is not installed: hardening not checked"
-fi

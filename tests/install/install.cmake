@@ -19,9 +19,19 @@ add_manual_page_test(en doc/aufgaben-generator.1
 add_manual_page_test(de doc/de/aufgaben-generator.1
                      NAME SYNOPSIS BESCHREIBUNG "DIALOG UND GRENZEN" BEISPIELE EXIT-STATUS HINWEISE)
 
+# What the packed program must show besides: no path of the build (but the
+# sanitizers record the source paths), and hardening where the build has it.
+set(program_checks)
+if(NOT AUFGABEN_SANITIZE)
+  list(APPEND program_checks no-build-path)
+endif()
+if(AUFGABEN_HARDENED)
+  list(APPEND program_checks hardened)
+endif()
 add_test(NAME install.debian_package
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_package.sh
-                 ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR})
+                 ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR}
+                 ${program_checks})
 set_tests_properties(install.debian_package PROPERTIES SKIP_RETURN_CODE 77)
 # Both install the build and write its install_manifest.txt.
 set_tests_properties(install.prefix install.debian_package PROPERTIES RESOURCE_LOCK aufgaben_install)
