@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# The compiler and linker flags Debian builds its own packages with, for
-# every build of the program on Linux: hardening, and no build path in
-# what is compiled. Included before the targets are defined.
+# The compiler and linker flags Debian builds its own packages with: no
+# build path in what is compiled (with any compiler that can), and
+# hardening (on Linux). Included before the targets are defined.
 include_guard(GLOBAL)
 
 include(CheckCXXCompilerFlag)
