@@ -16,13 +16,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -108,8 +106,7 @@ Timings measure(const char *program, const std::string &answer, int keys) {
     }
     timings.complete = fine;
   }
-  kill(child.pid, SIGKILL);
-  waitpid(child.pid, nullptr, 0);
+  waitChild(child, 0);
   close(child.input);
   close(child.output);
   return timings;

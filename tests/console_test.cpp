@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "console.h"
+#include "program.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -82,7 +82,7 @@ TEST(Console, KeepsEndOfInputOnceReached) {
   // A pipe whose writer is gone: the first read sees the end, and no later
   // read touches the descriptor again.
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_TRUE(makePipe(fds));
   ASSERT_EQ(write(fds[1], "7", 1), 1);
   close(fds[1]);
   auto console = std::make_unique<Console>();
@@ -98,8 +98,8 @@ TEST(Console, KeepsEndOfInputOnceReached) {
 
 TEST(Console, FlushesWhatWasWrittenBeforeItWaitsForInput) {
   int input[2], output[2];
-  ASSERT_EQ(pipe(input), 0);
-  ASSERT_EQ(pipe(output), 0);
+  ASSERT_TRUE(makePipe(input));
+  ASSERT_TRUE(makePipe(output));
   auto console = std::make_unique<Console>();
   openConsole(*console, input[0], output[1]);
   writeText(console->out, "Frage?\n");

@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <string>
-#include <sys/wait.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -17,8 +15,9 @@ namespace {
 
 const char *const kProgram = AUFGABEN_GENERATOR;
 
-// The program's texts, as the dialog is to write them.
-const std::string kIntroduction =
+// The program's texts, as the dialog is to write them, with this system's
+// line breaks.
+const std::string kIntroduction = platformLines(
     "Dies ist ein A U F G A B E N - G E N E R A T O R (Aufgaben-Erstellungsprogramm)\n"
     "fuer Aufgaben der folgenden Form:\n\n"
     "Die 2 Punkte A(? | ? | ?) und B(? | ? | ?) teilen \n"
@@ -28,37 +27,49 @@ const std::string kIntroduction =
     "Alle gegebenen und gesuchten Werte sind \"schoene\", ganze Zahlen\n"
     "d.h. liegen zwischen den Grenzen -5 und 5\n"
     "Obere Grenze darf nicht groesser als 100 sein !!\n"
-    "Wollen Sie die Grenzen aendern (j/n)?\n";
-const std::string kAskLower = "untere Grenze eingeben\n";
-const std::string kAskUpper = "obere Grenze eingeben\n";
-const std::string kAbort = "Obere Grenze groesser als 100: Programmabbruch\n";
-const std::string kWait = "Bitte warten ........\n";
-const std::string kNext = "Weitere Aufgabe mit Loesung: Bitte Taste druecken\n\n";
+    "Wollen Sie die Grenzen aendern (j/n)?\n");
+const std::string kQuestionEnd = platformLines("(j/n)?\n");
+const std::string kAskLower = platformLines("untere Grenze eingeben\n");
+const std::string kAskUpper = platformLines("obere Grenze eingeben\n");
+const std::string kAbort = platformLines("Obere Grenze groesser als 100: Programmabbruch\n");
+const std::string kWait = platformLines("Bitte warten ........\n");
+const std::string kNext = platformLines("Weitere Aufgabe mit Loesung: Bitte Taste druecken\n\n");
 const std::string kFirstExercises[] = {
-    "Die Strecke zwischen A(-5 | -4 | -3) und B(-2 | 2 | 3)\n"
-    "wird in 3 gleiche Teile geteilt. Die Teilpunkte sind: \n"
-    "P0(-5|-4|-3) P1(-4|-2|-1) P2(-3|0|1) P3(-2|2|3) \n"
-    "Der Abstand zwischen A und B ist: 9\n"
-    "Der Abstand zwischen den Teilpunkte betraegt:3\n",
-    "Die Strecke zwischen A(-5 | -4 | -3) und B(-1 | -2 | 1)\n"
-    "wird in 2 gleiche Teile geteilt. Die Teilpunkte sind: \n"
-    "P0(-5|-4|-3) P1(-3|-3|-1) P2(-1|-2|1) \n"
-    "Der Abstand zwischen A und B ist: 6\n"
-    "Der Abstand zwischen den Teilpunkte betraegt:3\n",
-    "Die Strecke zwischen A(-5 | -4 | -3) und B(-1 | 4 | 5)\n"
-    "wird in 2 gleiche Teile geteilt. Die Teilpunkte sind: \n"
-    "P0(-5|-4|-3) P1(-3|0|1) P2(-1|4|5) \n"
-    "Der Abstand zwischen A und B ist: 12\n"
-    "Der Abstand zwischen den Teilpunkte betraegt:6\n",
+    platformLines("Die Strecke zwischen A(-5 | -4 | -3) und B(-2 | 2 | 3)\n"
+                  "wird in 3 gleiche Teile geteilt. Die Teilpunkte sind: \n"
+                  "P0(-5|-4|-3) P1(-4|-2|-1) P2(-3|0|1) P3(-2|2|3) \n"
+                  "Der Abstand zwischen A und B ist: 9\n"
+                  "Der Abstand zwischen den Teilpunkte betraegt:3\n"),
+    platformLines("Die Strecke zwischen A(-5 | -4 | -3) und B(-1 | -2 | 1)\n"
+                  "wird in 2 gleiche Teile geteilt. Die Teilpunkte sind: \n"
+                  "P0(-5|-4|-3) P1(-3|-3|-1) P2(-1|-2|1) \n"
+                  "Der Abstand zwischen A und B ist: 6\n"
+                  "Der Abstand zwischen den Teilpunkte betraegt:3\n"),
+    platformLines("Die Strecke zwischen A(-5 | -4 | -3) und B(-1 | 4 | 5)\n"
+                  "wird in 2 gleiche Teile geteilt. Die Teilpunkte sind: \n"
+                  "P0(-5|-4|-3) P1(-3|0|1) P2(-1|4|5) \n"
+                  "Der Abstand zwischen A und B ist: 12\n"
+                  "Der Abstand zwischen den Teilpunkte betraegt:6\n"),
 };
 
+// What a person types for Enter.
+const std::string kEnter = platformLines("\n");
+
 std::string closing(long long count) {
-  return "Es gibt " + std::to_string(count) + " Aufgaben zum Ueben\n" +
-         "\n\nBitte Programm beenden mit ENTER\n";
+  return platformLines("Es gibt " + std::to_string(count) + " Aufgaben zum Ueben\n" +
+                       "\n\nBitte Programm beenden mit ENTER\n");
 }
 
 bool endedWell(int status) {
-  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return status == 0;
+}
+
+// Takes a text and a piece; returns how often the piece occurs in it.
+size_t occurrences(const std::string &text, const std::string &piece) {
+  size_t count = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++count;
+  return count;
 }
 
 // Reads a transcript from the first exercise on: each exercise must be
@@ -108,8 +119,8 @@ struct Transcript {
     };
     if (!(take("Die Strecke zwischen A(") && number(a[0]) && take(" | ") && number(a[1]) &&
           take(" | ") && number(a[2]) && take(") und B(") && number(b[0]) && take(" | ") &&
-          number(b[1]) && take(" | ") && number(b[2]) && take(")\nwird in ") && number(n) &&
-          take(" gleiche Teile geteilt. Die Teilpunkte sind: \n")))
+          number(b[1]) && take(" | ") && number(b[2]) && take(platformLines(")\nwird in ")) &&
+          number(n) && take(platformLines(" gleiche Teile geteilt. Die Teilpunkte sind: \n"))))
       return fail("task");
     if (n < std::max(2LL, lower) || n > upper)
       return fail("part count");
@@ -138,9 +149,9 @@ struct Transcript {
       if (!take(point))
         return fail("division point");
     }
-    if (!(take("\nDer Abstand zwischen A und B ist: ") && number(distance) &&
-          take("\nDer Abstand zwischen den Teilpunkte betraegt:") && number(part) && take("\n") &&
-          take(kNext)))
+    if (!(take(platformLines("\nDer Abstand zwischen A und B ist: ")) && number(distance) &&
+          take(platformLines("\nDer Abstand zwischen den Teilpunkte betraegt:")) && number(part) &&
+          take(platformLines("\n")) && take(kNext)))
       return fail("distances");
     if (distance * distance != d[0] * d[0] + d[1] * d[1] + d[2] * d[2] || part * n != distance)
       return fail("distance values");
@@ -290,7 +301,7 @@ TEST(Program, WritesTheSameWorksheetWhetherKeysArriveOrInputEnds) {
 TEST(Program, WaitsForAKeyAfterEachExercise) {
   Child child = startChild(kProgram);
   std::string seen;
-  ASSERT_TRUE(readUntil(child.output, seen, "(j/n)?\n", 10000));
+  ASSERT_TRUE(readUntil(child.output, seen, kQuestionEnd, 10000));
   EXPECT_EQ(seen, kIntroduction);
   EXPECT_EQ(readFor(child.output, 300), "") << "nothing before the answer";
   ASSERT_EQ(write(child.input, "n", 1), 1);
@@ -312,12 +323,45 @@ TEST(Program, WaitsForAKeyAfterEachExercise) {
   EXPECT_EQ(waitChild(child, 0), -1) << "ended before the last key";
 }
 
+// A person at a console, where each Enter arrives as this system's line
+// break. The Enter after the answer is still pending and ends the first
+// pause, so two exercises come; after that each Enter brings exactly one.
+TEST(Program, ShowsOneExerciseForEachEnter) {
+  Child child = startChild(kProgram);
+  std::string seen;
+  ASSERT_TRUE(readUntil(child.output, seen, kQuestionEnd, 10000));
+  const std::string answer = "n" + kEnter;
+  ASSERT_EQ(write(child.input, answer.data(), answer.size()), static_cast<int>(answer.size()));
+  std::string shown;
+  ASSERT_TRUE(readUntil(child.output, shown, kFirstExercises[1] + kNext, 10000));
+  EXPECT_EQ(shown, kWait + kFirstExercises[0] + kNext + kFirstExercises[1] + kNext);
+  for (int enter = 1; enter <= 20; ++enter) {
+    EXPECT_EQ(readFor(child.output, 200), "") << "nothing before Enter " << enter;
+    ASSERT_EQ(write(child.input, kEnter.data(), kEnter.size()), static_cast<int>(kEnter.size()));
+    std::string next;
+    ASSERT_TRUE(readUntil(child.output, next, kNext, 10000)) << enter;
+    if (enter == 1) {
+      EXPECT_EQ(next, kFirstExercises[2] + kNext);
+    }
+    EXPECT_TRUE(next.ends_with(kNext) && occurrences(next, kNext) == 1)
+        << "one exercise for Enter " << enter << ": " << next;
+    shown += next;
+  }
+  EXPECT_EQ(readFor(child.output, 200), "");
+  close(child.input);
+  shown += readFor(child.output, 20000);
+  Transcript transcript{shown, kWait.size(), -5, 5};
+  EXPECT_TRUE(transcript.rest());
+  EXPECT_EQ(transcript.count, 4896);
+  EXPECT_TRUE(endedWell(waitChild(child, 10000)));
+}
+
 TEST(Program, EndsAfterTheLastKey) {
   Child child = startChild(kProgram);
   ASSERT_EQ(write(child.input, ("n" + std::string(4896, 'x')).data(), 4897), 4897);
   std::string seen;
   ASSERT_TRUE(readUntil(child.output, seen, closing(4896), 20000));
-  ASSERT_EQ(write(child.input, "\n", 1), 1);
+  ASSERT_EQ(write(child.input, kEnter.data(), kEnter.size()), static_cast<int>(kEnter.size()));
   EXPECT_EQ(readFor(child.output, 10000), "");
   EXPECT_TRUE(endedWell(waitChild(child, 10000)));
   close(child.input);
@@ -326,25 +370,27 @@ TEST(Program, EndsAfterTheLastKey) {
 TEST(Program, AsksForEachBoundBeforeReadingIt) {
   Child child = startChild(kProgram);
   std::string seen;
-  ASSERT_TRUE(readUntil(child.output, seen, "(j/n)?\n", 10000));
+  ASSERT_TRUE(readUntil(child.output, seen, kQuestionEnd, 10000));
   ASSERT_EQ(write(child.input, "j", 1), 1);
   seen.clear();
   ASSERT_TRUE(readUntil(child.output, seen, kAskLower, 10000));
   EXPECT_EQ(seen, kAskLower);
   ASSERT_EQ(write(child.input, "-3", 2), 2);
   EXPECT_EQ(readFor(child.output, 300), "") << "the number may go on";
-  ASSERT_EQ(write(child.input, "\n", 1), 1);
+  ASSERT_EQ(write(child.input, kEnter.data(), kEnter.size()), static_cast<int>(kEnter.size()));
   seen.clear();
   ASSERT_TRUE(readUntil(child.output, seen, kAskUpper, 10000));
   EXPECT_EQ(seen, kAskUpper);
-  ASSERT_EQ(write(child.input, "3\n", 2), 2);
+  const std::string upper = "3" + kEnter;
+  ASSERT_EQ(write(child.input, upper.data(), upper.size()), static_cast<int>(upper.size()));
   // The line break after the upper bound is still pending: it ends the first
   // pause at once, and the second exercise follows.
   seen.clear();
   ASSERT_TRUE(readUntil(child.output, seen, kNext, 10000));
   ASSERT_TRUE(readUntil(child.output, seen, kNext + "Die", 10000));
-  ASSERT_TRUE(readUntil(child.output, seen, "betraegt:3\n" + kNext, 10000));
+  ASSERT_TRUE(readUntil(child.output, seen, platformLines("betraegt:3\n") + kNext, 10000));
   EXPECT_EQ(seen.find(kWait), 0u);
+  EXPECT_TRUE(seen.ends_with(kNext) && occurrences(seen, kNext) == 2) << seen;
   EXPECT_EQ(readFor(child.output, 300), "");
   close(child.input);
   std::string rest = seen + readFor(child.output, 20000);
@@ -358,11 +404,7 @@ TEST(Program, AsksForEachBoundBeforeReadingIt) {
 TEST(Program, EndsQuietlyWhenItsReaderGoesAway) {
   const char *inputs[] = {"n", "j-100 100\n", "j-2147483648 100\n", "j-2147483648 2\n"};
   for (const char *input : inputs) {
-    char name[] = "/tmp/aufgaben-test-XXXXXX";
-    int file = mkstemp(name);
-    ASSERT_EQ(write(file, input, strlen(input)), static_cast<ssize_t>(strlen(input)));
-    unlink(name);
-    lseek(file, 0, SEEK_SET);
+    int file = openInputFile(input);
     Child child = startChild(kProgram, file, kPipe);
     close(file);
     std::string seen;
@@ -372,16 +414,11 @@ TEST(Program, EndsQuietlyWhenItsReaderGoesAway) {
   }
 }
 
-TEST(Program, EndsQuietlyWhenItsOutputCannotBeWritten) {
-  int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0);
-  int null = open("/dev/null", O_RDONLY);
-  Child child = startChild(kProgram, null, full);
-  EXPECT_TRUE(endedWell(waitChild(child, 5000)));
-  Child closed = startChild(kProgram, null, kClosed);
+TEST(Program, EndsQuietlyWhenItsOutputIsClosed) {
+  int empty = openInputFile("");
+  Child closed = startChild(kProgram, empty, kClosed);
   EXPECT_TRUE(endedWell(waitChild(closed, 5000)));
-  close(full);
-  close(null);
+  close(empty);
 }
 
 } // namespace

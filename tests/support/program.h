@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Runs the real program as a child process over pipes, as a person at a
-// terminal or a shell pipeline would, for the tests and the benchmark.
+// terminal or a shell pipeline would, for the tests and the benchmark. The
+// parts that differ between systems are in unix/ and windows/.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 struct Child {
-  pid_t pid;
-  int input;  // write end of the child's standard input, or -1
-  int output; // read end of the child's standard output, or -1
+  intptr_t process; // the process id on Unix, the process handle on Windows
+  int input;        // write end of the child's standard input, or -1
+  int output;       // read end of the child's standard output, or -1
 };
 
 // Standard input or output of a child: a pipe to the caller, or a given
@@ -22,6 +23,10 @@ constexpr int kClosed = -2;
 // be; starts it and returns it. Stops the test process if it cannot.
 Child startChild(const char *path, int input = kPipe, int output = kPipe);
 
+// Takes a descriptor, the text read so far and a time limit; appends what
+// arrives within the limit. Returns false at the end of output.
+bool readSome(int fd, std::string &collected, int timeoutMs);
+
 // Takes a descriptor, the text read so far, a text to wait for and a time
 // limit; reads until collected contains marker. Returns whether it does.
 bool readUntil(int fd, std::string &collected, std::string_view marker, int timeoutMs);
@@ -30,15 +35,28 @@ bool readUntil(int fd, std::string &collected, std::string_view marker, int time
 // the end of output.
 std::string readFor(int fd, int timeoutMs);
 
-// Takes a child and a time limit; waits for it to end and returns its wait
-// status, or -1 if it has not ended in time (it is then killed).
+// Takes a child and a time limit; waits for it to end and returns its exit
+// status, or -1 if it has not ended by itself in time (it is then killed).
 int waitChild(const Child &child, int timeoutMs);
+
+// Takes a text; returns a descriptor that reads it from the start of a file
+// that goes away once closed, to be a child's standard input.
+int openInputFile(std::string_view text);
+
+// Takes two places; creates a pipe, its read end in fds[0] and its write
+// end in fds[1], both passing bytes unchanged. Returns whether it could.
+bool makePipe(int fds[2]);
 
 struct Finished {
   std::string output;
-  int status; // wait status
+  int status; // exit status, or -1
 };
 
 // Takes the program's path and its whole input; runs it to the end with
 // that input followed by end of input, and returns its output and status.
 Finished runProgram(const char *path, std::string_view input);
+
+// Takes a text with "\n" for each line break; returns it with the line
+// breaks of this system, as the program writes them and as Enter types them
+// (CR LF on Windows).
+std::string platformLines(std::string_view text);

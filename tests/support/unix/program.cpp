@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Children on Unix: fork and exec, pipes, poll and waitpid.
 #include "program.h"
 
 #include <cerrno>
@@ -17,25 +18,6 @@ namespace {
 void fail(const char *what) {
   std::perror(what);
   std::exit(2);
-}
-
-long long nowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Reads what is ready on fd within timeoutMs into collected; returns false
-// at the end of output.
-bool readSome(int fd, std::string &collected, int timeoutMs) {
-  pollfd p{fd, POLLIN, 0};
-  if (poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs) <= 0)
-    return true;
-  char buffer[65536];
-  ssize_t got = read(fd, buffer, sizeof buffer);
-  if (got <= 0)
-    return false;
-  collected.append(buffer, static_cast<size_t>(got));
-  return true;
 }
 
 } // namespace
@@ -69,59 +51,51 @@ Child startChild(const char *path, int input, int output) {
   return {pid, in[1], out[0]};
 }
 
-bool readUntil(int fd, std::string &collected, std::string_view marker, int timeoutMs) {
-  long long deadline = nowMs() + timeoutMs;
-  while (collected.find(marker) == std::string::npos) {
-    long long left = deadline - nowMs();
-    if (left <= 0 || !readSome(fd, collected, static_cast<int>(left)))
-      return collected.find(marker) != std::string::npos;
-  }
+bool readSome(int fd, std::string &collected, int timeoutMs) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs) <= 0)
+    return true;
+  char buffer[65536];
+  ssize_t got = read(fd, buffer, sizeof buffer);
+  if (got <= 0)
+    return false;
+  collected.append(buffer, static_cast<size_t>(got));
   return true;
 }
 
-std::string readFor(int fd, int timeoutMs) {
-  std::string collected;
-  long long deadline = nowMs() + timeoutMs;
-  for (long long left = timeoutMs; left > 0; left = deadline - nowMs()) {
-    if (!readSome(fd, collected, static_cast<int>(left)))
-      break;
-  }
-  return collected;
-}
-
 int waitChild(const Child &child, int timeoutMs) {
-  long long deadline = nowMs() + timeoutMs;
+  auto pid = static_cast<pid_t>(child.process);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     int status = 0;
-    pid_t done = waitpid(child.pid, &status, WNOHANG);
-    if (done == child.pid)
-      return status;
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (done < 0 && errno != EINTR)
       return -1;
-    if (nowMs() > deadline) {
-      kill(child.pid, SIGKILL);
-      waitpid(child.pid, &status, 0);
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
       return -1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
 
-Finished runProgram(const char *path, std::string_view input) {
-  // The input goes through a file, so a long output never stalls on it.
+int openInputFile(std::string_view text) {
   char name[] = "/tmp/aufgaben-input-XXXXXX";
   int file = mkstemp(name);
-  if (file < 0 || write(file, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+  if (file < 0 || write(file, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
     fail("input file");
   unlink(name);
   lseek(file, 0, SEEK_SET);
-  Child child = startChild(path, file, kPipe);
-  close(file);
-  Finished run;
-  long long deadline = nowMs() + 120000;
-  while (nowMs() < deadline && readSome(child.output, run.output, 1000)) {
-  }
-  close(child.output);
-  run.status = waitChild(child, 10000);
-  return run;
+  return file;
+}
+
+bool makePipe(int fds[2]) {
+  return pipe(fds) == 0;
+}
+
+std::string platformLines(std::string_view text) {
+  return std::string(text);
 }
