@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <stdio.h>
 #include <stdlib.h>
 
 void prepareStandardStreams() {
