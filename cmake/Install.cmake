@@ -8,6 +8,13 @@
 #                                      (on Linux; see DebianPackage.cmake)
 include_guard(GLOBAL)
 
+# Windows gets a ZIP instead, made by rules of its own.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
+  include(CPack)
+  return()
+endif()
+
 include(GNUInstallDirs)
 
 # Folders made by the install get the usual permissions, whatever the umask.

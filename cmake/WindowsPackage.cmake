@@ -1,0 +1,16 @@
+# SPDX-License-Identifier: MIT
+# The Windows package: a ZIP that holds the program, its licence and a
+# German LIESMICH.txt side by side, with no folder around them.
+#
+#   cd build-windows && cpack -G ZIP   makes aufgaben-generator-<version>-win64.zip
+install(TARGETS aufgaben-generator RUNTIME DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+# With Windows line breaks, CR LF, for Notepad and `type`.
+configure_file(${PROJECT_SOURCE_DIR}/doc/LIESMICH.txt.in ${PROJECT_BINARY_DIR}/LIESMICH.txt
+               @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/LIESMICH.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_SYSTEM_NAME win64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_STRIP_FILES ON)

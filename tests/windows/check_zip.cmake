@@ -1,0 +1,74 @@
+# SPDX-License-Identifier: MIT
+# Checks the Windows ZIP: makes it with cpack into a folder of its own,
+# unpacks it and looks at what it holds. Run with cmake -P and
+#   -DCPACK=<cpack> -DBUILD=<cross build> -DWORK=<empty folder>
+#   -DVERSION=<version> -DLICENSE=<the licence> -DOBJDUMP=<objdump>
+#   -DEMULATOR=<runs a Windows program, here wine>
+
+function(fail what)
+  message(FATAL_ERROR "${what}")
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${CPACK} -G ZIP -B ${WORK} WORKING_DIRECTORY ${BUILD}
+                OUTPUT_QUIET RESULT_VARIABLE status)
+set(zip ${WORK}/aufgaben-generator-${VERSION}-win64.zip)
+if(NOT status EQUAL 0 OR NOT EXISTS ${zip})
+  fail("cpack made no ${zip}")
+endif()
+
+# The three files, with no folder around them.
+file(ARCHIVE_EXTRACT INPUT ${zip} DESTINATION ${WORK}/unpacked)
+file(GLOB_RECURSE names LIST_DIRECTORIES true RELATIVE ${WORK}/unpacked ${WORK}/unpacked/*)
+list(SORT names)
+if(NOT names STREQUAL "LICENSE;LIESMICH.txt;aufgaben-generator.exe")
+  fail("the ZIP holds: ${names}")
+endif()
+
+file(SHA256 ${LICENSE} expected)
+file(SHA256 ${WORK}/unpacked/LICENSE found)
+if(NOT found STREQUAL expected)
+  fail("LICENSE differs from ${LICENSE}")
+endif()
+
+# LIESMICH.txt: printable ASCII, each line ended by CR LF, and the version.
+file(READ ${WORK}/unpacked/LIESMICH.txt text HEX)
+string(REGEX MATCHALL ".." bytes "${text}")
+set(previous "")
+foreach(byte IN LISTS bytes)
+  if(byte STREQUAL "0a" AND NOT previous STREQUAL "0d")
+    fail("LIESMICH.txt: a line break without CR")
+  elseif(previous STREQUAL "0d" AND NOT byte STREQUAL "0a")
+    fail("LIESMICH.txt: a CR without line break")
+  elseif(NOT byte MATCHES "^(0a|0d|[2-7][0-9a-f])$" OR byte STREQUAL "7f")
+    fail("LIESMICH.txt: byte 0x${byte} is no printable ASCII")
+  endif()
+  set(previous ${byte})
+endforeach()
+if(NOT text MATCHES "0d0a$")
+  fail("LIESMICH.txt does not end with CR LF")
+endif()
+file(READ ${WORK}/unpacked/LIESMICH.txt text)
+string(FIND "${text}" "Aufgaben-Generator ${VERSION} " at)
+if(at EQUAL -1)
+  fail("LIESMICH.txt does not name version ${VERSION}")
+endif()
+
+# The program needs no DLL but Windows' own.
+execute_process(COMMAND ${OBJDUMP} -p ${WORK}/unpacked/aufgaben-generator.exe
+                OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+if(NOT status EQUAL 0 OR NOT imports STREQUAL "DLL Name: KERNEL32.dll;DLL Name: msvcrt.dll")
+  fail("aufgaben-generator.exe imports: ${imports}")
+endif()
+
+# And it runs: a whole default worksheet, in CR LF (read as bytes, since
+# execute_process and file(READ) as text drop the CRs).
+file(WRITE ${WORK}/answer "n")
+execute_process(COMMAND ${EMULATOR} ${WORK}/unpacked/aufgaben-generator.exe
+                INPUT_FILE ${WORK}/answer OUTPUT_FILE ${WORK}/output RESULT_VARIABLE status)
+file(READ ${WORK}/output output HEX)
+string(HEX "Es gibt 4896 Aufgaben zum Ueben" count)
+if(NOT status EQUAL 0 OR NOT output MATCHES "0d0a${count}0d0a")
+  fail("aufgaben-generator.exe from the ZIP: status ${status}")
+endif()
