@@ -1,0 +1,40 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The web suite, as one test of the native build: builds the page with
+# emscripten into BUILD_DIR and runs its tests there, under node and in
+# headless Chromium, against the native program. Installs the pinned npm
+# packages first when they are missing or older than the lockfile. Without
+# the tools it says what is missing and exits with 77 (skipped), or with 1
+# when AUFGABEN_ALL_PLATFORMS is set, as in CI.
+# Usage: run_suite.sh SOURCE_DIR BUILD_DIR NATIVE_PROGRAM
+set -eu
+source=$1
+build=$2
+native=$3
+
+missing=
+for tool in emcmake node npm chromium; do
+  command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
+done
+if [ -n "$missing" ]; then
+  echo "web tests skipped, missing:$missing"
+  echo "(Debian: apt-get install --no-install-recommends emscripten chromium npm)"
+  [ -z "${AUFGABEN_ALL_PLATFORMS:-}" ] || exit 1
+  exit 77
+fi
+
+# emscripten finds its JavaScript modules there also when node is not
+# Debian's own.
+NODE_PATH=/usr/share/nodejs
+export NODE_PATH
+
+web=$source/web
+if [ ! -f "$web/node_modules/.package-lock.json" ] ||
+  [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+  (cd "$web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+fi
+
+emcmake cmake -S "$source" -B "$build" -DAUFGABEN_NATIVE_PROGRAM="$native" \
+  -DAUFGABEN_CHROMIUM="$(command -v chromium)"
+cmake --build "$build" -j2
+ctest --test-dir "$build" --output-on-failure
