@@ -44,7 +44,8 @@ int waitChild(const Child &child, int timeoutMs);
 int openInputFile(std::string_view text);
 
 // Takes two places; creates a pipe, its read end in fds[0] and its write
-// end in fds[1], both passing bytes unchanged. Returns whether it could.
+// end in fds[1], both passing bytes unchanged, neither inherited by a child
+// that is not given it. Returns whether it could.
 bool makePipe(int fds[2]);
 
 struct Finished {

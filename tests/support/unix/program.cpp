@@ -33,6 +33,9 @@ Child startChild(const char *path, int input, int output) {
   if (pid < 0)
     fail("fork");
   if (pid == 0) {
+    // The program starts as from a shell, with SIGPIPE at its default: the
+    // test's own choice to ignore it is not to be inherited.
+    std::signal(SIGPIPE, SIG_DFL);
     auto connect = [](int mode, int pipeEnd, int target) {
       if (mode == kClosed)
         close(target);
@@ -93,7 +96,7 @@ int openInputFile(std::string_view text) {
 }
 
 bool makePipe(int fds[2]) {
-  return pipe(fds) == 0;
+  return pipe2(fds, O_CLOEXEC) == 0;
 }
 
 std::string platformLines(std::string_view text) {

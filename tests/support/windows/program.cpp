@@ -121,7 +121,7 @@ int openInputFile(std::string_view text) {
 }
 
 bool makePipe(int fds[2]) {
-  return _pipe(fds, 65536, _O_BINARY) == 0;
+  return _pipe(fds, 65536, _O_BINARY | _O_NOINHERIT) == 0;
 }
 
 std::string platformLines(std::string_view text) {
