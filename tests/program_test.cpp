@@ -421,4 +421,15 @@ TEST(Program, EndsQuietlyWhenItsOutputIsClosed) {
   close(empty);
 }
 
+// Without standard input, as after `aufgaben-generator <&-`, every read
+// finds the end: the whole default worksheet, as with an empty input.
+TEST(Program, RunsToTheEndWhenItsInputIsClosed) {
+  Child child = startChild(kProgram, kClosed, kPipe);
+  std::string seen = readFor(child.output, 20000);
+  EXPECT_TRUE(endedWell(waitChild(child, 5000)));
+  std::string expected = runProgram(kProgram, "").output;
+  EXPECT_EQ(seen.size(), expected.size());
+  EXPECT_TRUE(seen == expected);
+}
+
 } // namespace
