@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -79,21 +80,25 @@ TEST(Console, ReadsCharactersAndNumbersFromOneStream) {
 }
 
 TEST(Console, KeepsEndOfInputOnceReached) {
-  // A pipe whose writer is gone: the first read sees the end, and no later
-  // read touches the descriptor again.
-  int fds[2];
-  ASSERT_TRUE(makePipe(fds));
-  ASSERT_EQ(write(fds[1], "7", 1), 1);
-  close(fds[1]);
+  // A file that grows after its end was read, as a terminal gives more
+  // after Ctrl-D: the end, once seen, stays, and no later read touches the
+  // descriptor again.
+  FILE *file = tmpfile();
+  ASSERT_NE(file, nullptr);
+  int fd = fileno(file);
+  ASSERT_EQ(write(fd, "7", 1), 1);
+  ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
   auto console = std::make_unique<Console>();
-  openConsole(*console, fds[0], -1);
+  openConsole(*console, fd, -1);
   EXPECT_EQ(readChar(*console), '7');
   EXPECT_EQ(readChar(*console), -1);
-  close(fds[0]);
+  ASSERT_EQ(write(fd, "8 9", 3), 3);
+  ASSERT_EQ(lseek(fd, 1, SEEK_SET), 1);
   int32_t value = 5;
   EXPECT_FALSE(readWholeNumber(*console, value));
   EXPECT_EQ(value, 5);
   EXPECT_EQ(readChar(*console), -1);
+  fclose(file);
 }
 
 TEST(Console, FlushesWhatWasWrittenBeforeItWaitsForInput) {
