@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,26 @@ TEST(ListSquareCompletions, FindsEveryLegOfSmallPairs) {
   for (uint32_t a = 0; a <= 60; ++a) {
     for (uint32_t b = a == 0 ? 1 : 0; b <= 60; ++b)
       ASSERT_EQ(completions(a, b, 200), completionsByTrial(a, b, 200)) << a << ' ' << b;
+  }
+}
+
+// Sums whose factors above 100 are what trial division leaves to the
+// primality test and to Pollard's rho: a composite of two such primes, the
+// square of the first one, and its fourth power.
+TEST(ListSquareCompletions, FindsEveryLegWhereTheSumHasLargeFactors) {
+  const struct {
+    uint32_t a, b;
+    uint64_t limit;
+    uint32_t leg; // one leg that must be among them
+  } cases[] = {
+      {80, 194, 5000, 8},           // 4 * 101 * 109: 80^2 + 194^2 + 8^2 = 210^2
+      {278, 356, 5000, 404},        // 4 * 5 * 101^2: 278^2 + 356^2 + 404^2 = 606^2
+      {14842, 17321, 30000, 20402}, // 5 * 101^4: the leg from the divisor 101^2
+  };
+  for (const auto &c : cases) {
+    std::vector<uint32_t> legs = completions(c.a, c.b, c.limit);
+    EXPECT_EQ(legs, completionsByTrial(c.a, c.b, c.limit)) << c.a << ' ' << c.b;
+    EXPECT_NE(std::find(legs.begin(), legs.end(), c.leg), legs.end()) << c.a << ' ' << c.b;
   }
 }
 
