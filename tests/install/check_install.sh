@@ -3,7 +3,8 @@
 # Installs the build into a temporary prefix and checks what arrives there:
 # exactly the program and its two manual pages, a program that runs, and
 # pages that man shows: the English one by default, the German one for
-# `man -L de`.
+# `man -L de`. Without man that last check is left out, or fails where
+# every check must run (AUFGABEN_ALL_PLATFORMS set, as in CI).
 # Usage: check_install.sh CMAKE BUILD_DIR SOURCE_DIR
 set -eu
 cmake=$1
@@ -51,4 +52,5 @@ $english"
 $german"
 else
   echo "man is not installed: the pages are not shown"
+  [ -z "${AUFGABEN_ALL_PLATFORMS:-}" ] || exit 1
 fi

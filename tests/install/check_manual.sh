@@ -3,7 +3,8 @@
 # Checks a manual page: plain ASCII, renders without a single groff
 # warning, has the sections named, names the project's version, and quotes
 # the program's texts as the program writes them. Exits with 77 (skipped)
-# when groff is missing.
+# when groff is missing, or fails where every check must run
+# (AUFGABEN_ALL_PLATFORMS set, as in CI).
 # Usage: check_manual.sh PAGE PROGRAM VERSION SECTION...
 set -eu
 page=$1
@@ -18,6 +19,7 @@ fail() {
 
 if ! command -v groff >/dev/null 2>&1; then
   echo "groff is not installed"
+  [ -z "${AUFGABEN_ALL_PLATFORMS:-}" ] || exit 1
   exit 77
 fi
 

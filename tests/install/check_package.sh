@@ -4,7 +4,9 @@
 # name, metadata and contents, its time stamps, and that the packed program
 # runs; with the check no-build-path also that the program holds no path of
 # this build, with hardened that hardening-check passes it. Exits with 77
-# (skipped) when dpkg-deb is missing.
+# (skipped) when dpkg-deb is missing, and passes without the hardening check
+# when hardening-check is; where every check must run (AUFGABEN_ALL_PLATFORMS
+# set, as in CI), either fails it.
 # Usage: check_package.sh CPACK BUILD_DIR VERSION SOURCE_DIR [no-build-path] [hardened]
 set -eu
 cpack=$1
@@ -20,6 +22,7 @@ fail() {
 
 if ! command -v dpkg-deb >/dev/null 2>&1; then
   echo "dpkg-deb is not installed"
+  [ -z "${AUFGABEN_ALL_PLATFORMS:-}" ] || exit 1
   exit 77
 fi
 
@@ -104,6 +107,7 @@ for check in "$@"; do
       hardening-check --nocfprotection "$program" || fail "hardening-check"
     else
       echo "hardening-check (devscripts) is not installed: hardening not checked"
+      [ -z "${AUFGABEN_ALL_PLATFORMS:-}" ] || exit 1
     fi
     ;;
   *) fail "unknown check $check" ;;
