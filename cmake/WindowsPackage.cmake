@@ -4,11 +4,11 @@
 #
 #   cd build-windows && cpack -G ZIP   makes aufgaben-generator-<version>-win64.zip
 install(TARGETS aufgaben-generator RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
-# With Windows line breaks, CR LF, for Notepad and `type`.
+# The texts with Windows line breaks, CR LF, for Notepad and `type`.
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/doc/LIESMICH.txt.in ${PROJECT_BINARY_DIR}/LIESMICH.txt
                @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${PROJECT_BINARY_DIR}/LIESMICH.txt DESTINATION .)
+install(FILES ${PROJECT_BINARY_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LIESMICH.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_SYSTEM_NAME win64)
