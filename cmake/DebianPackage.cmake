@@ -111,11 +111,18 @@ A und B im Raum teilen ihre Strecke in n gleiche Teile; gesucht sind die
 Teilpunkte und ihr Abstand. Es zeigt alle Aufgaben zwischen zwei Grenzen,
 deren Werte ganze Zahlen sind, jede mit Loesung.]=])
 # dpkg-shlibdeps (dpkg-dev) and file work out the library packages from the
-# binary; without them the package names the C and C++ runtime itself.
+# binary; without them the package names the C and C++ runtime itself. In a
+# cross build dpkg-shlibdeps would need the dpkg records of the other
+# architecture's libraries, which the build machine does not have: there
+# the package names the packages of the libraries the program links, at the
+# versions its symbols need, as dpkg-shlibdeps finds them for the native
+# build (checked by tests/install/check_package.sh).
 find_program(AUFGABEN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(AUFGABEN_FILE file)
 mark_as_advanced(AUFGABEN_DPKG_SHLIBDEPS AUFGABEN_FILE)
-if(AUFGABEN_DPKG_SHLIBDEPS AND AUFGABEN_FILE)
+if(CMAKE_CROSSCOMPILING)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0)")
+elseif(AUFGABEN_DPKG_SHLIBDEPS AND AUFGABEN_FILE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")

@@ -3,11 +3,14 @@
 # Makes the Debian package with cpack in a temporary folder and checks its
 # name, metadata and contents, its time stamps, and that the packed program
 # runs; with the check no-build-path also that the program holds no path of
-# this build, with hardened that hardening-check passes it. Exits with 77
+# this build, with hardened that hardening-check passes it, with depends
+# that Depends names the library packages the program needs. Exits with 77
 # (skipped) when dpkg-deb is missing, and passes without the hardening check
 # when hardening-check is; where every check must run (AUFGABEN_ALL_PLATFORMS
-# set, as in CI), either fails it.
-# Usage: check_package.sh CPACK BUILD_DIR VERSION SOURCE_DIR [no-build-path] [hardened]
+# set, as in CI), either fails it. For a cross build, DEB_HOST_ARCH is the
+# package's architecture and AUFGABEN_EMULATOR the command that runs its
+# program.
+# Usage: check_package.sh CPACK BUILD_DIR VERSION SOURCE_DIR [no-build-path] [hardened] [depends]
 set -eu
 cpack=$1
 build=$2
@@ -34,7 +37,7 @@ epoch=1700000000
 SOURCE_DATE_EPOCH=$epoch "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" \
   >"$work/cpack.log" 2>&1 || fail "cpack -G DEB: $(cat "$work/cpack.log")"
 
-deb=$work/out/aufgaben-generator_${version}_$(dpkg --print-architecture).deb
+deb=$work/out/aufgaben-generator_${version}_${DEB_HOST_ARCH:-$(dpkg --print-architecture)}.deb
 [ -f "$deb" ] || fail "no $deb; made: $(ls "$work/out")"
 
 field() {
@@ -89,7 +92,13 @@ sed -n '/^License: MIT$/h; /^License: MIT$/!H; ${x; p}' "$copyright" | sed '1d; 
 sed 1,4d "$source/LICENSE" | cmp -s - "$work/licence" || fail "copyright: the licence text differs from LICENSE"
 
 program=$root/usr/bin/aufgaben-generator
-output=$(printf 'j-2 2\n' | "$program") || fail "packed program ended with status $?"
+machine=$(readelf -h "$program" | sed -n 's/^ *Machine: *//p')
+case $(field Architecture):$machine in
+amd64:"Advanced Micro Devices X86-64" | arm64:AArch64) ;;
+*) fail "a program for $machine in a package for $(field Architecture)" ;;
+esac
+output=$(printf 'j-2 2\n' | ${AUFGABEN_EMULATOR:-} "$program") ||
+  fail "packed program ended with status $?"
 printf '%s\n' "$output" | grep -qx 'Es gibt 0 Aufgaben zum Ueben' ||
   fail "no closing count in the output:
 $output"
@@ -109,6 +118,31 @@ for check in "$@"; do
       echo "hardening-check (devscripts) is not installed: hardening not checked"
       [ -z "${AUFGABEN_ALL_PLATFORMS:-}" ] || exit 1
     fi
+    ;;
+  depends)
+    # Each library the program links, as its package, and each symbol
+    # version it needs of one, as the package and that version: a symbol
+    # version names the release of glibc (libc6) or GCC (libgcc-s1) that
+    # brought it.
+    needs=$(
+      {
+        readelf -dW "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'
+        readelf -VW "$program" | awk '$4 == "File:" { file = $5 } $2 == "Name:" { print file, $3 }'
+      } | while read -r library version; do
+        case $library in
+        libc.so.6 | libm.so.6 | ld-linux-*) echo "libc6 ${version#GLIBC_}" ;;
+        libgcc_s.so.1) echo "libgcc-s1 ${version#GCC_}" ;;
+        *) echo "no-package-known-for-$library" ;;
+        esac
+      done
+    )
+    # Each package once, at the highest version needed of it.
+    depends=$(printf '%s\n' "$needs" | sort -k1,1 -k2,2V | awk '
+      NR > 1 && $1 != package { print entry }
+      { package = $1; entry = $2 == "" ? $1 : $1 " (>= " $2 ")" }
+      END { print entry }' | paste -sd, - | sed 's/,/, /g')
+    [ "$(field Depends)" = "$depends" ] ||
+      fail "Depends: $(field Depends); the program needs: $depends"
     ;;
   *) fail "unknown check $check" ;;
   esac
