@@ -26,7 +26,10 @@ fi
 
 cmake -S "$source" -B "$build" --toolchain "$source/cmake/aarch64-linux-gnu.cmake"
 cmake --build "$build" -j2
-ctest --test-dir "$build" -j2 --output-on-failure
+# All tests but the search against every candidate at -2000000..100: under
+# qemu that one takes one to three minutes, and the comparison below covers
+# its first 100 exercises many times over (the native build runs it).
+ctest --test-dir "$build" -j2 --output-on-failure -E 'WideSearch.*minus2000000'
 
 # The same bytes as the native program: whole worksheets, the abort, an
 # empty range, and the first megabytes at wide bounds, where the search
@@ -41,8 +44,8 @@ first() {
 
 failed=0
 while read -r limit input; do
-  expected=$(printf "$input" | "$native" | first "$limit" | cksum)
-  got=$(printf "$input" | "$emulated" | first "$limit" | cksum)
+  expected=$(printf %b "$input" | "$native" | first "$limit" | cksum)
+  got=$(printf %b "$input" | "$emulated" | first "$limit" | cksum)
   if [ "$got" = "$expected" ]; then
     printf "same output on '%s', %s bytes: %s\n" "$input" "$limit" "$got"
   else
