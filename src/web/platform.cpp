@@ -1,28 +1,36 @@
 // SPDX-License-Identifier: MIT
-// The console in a web page, compiled to WebAssembly. The page (web/host.js)
-// makes a new instance of the module for each run and gives it three
+// The console in a web page, compiled to WebAssembly and run in a Worker of
+// its own for each run (web/worker.js). The Worker gives the module two
 // functions:
 //
-//   readInput(size)    a promise of at most size bytes (a Uint8Array), no
-//                      bytes at end of input; the program waits for it;
+//   readInput(size)    at most size bytes (a Uint8Array), no bytes at end of
+//                      input; in the tutor a promise of them, which the
+//                      program waits for;
 //   writeOutput(bytes) takes the bytes, a view into the program's memory
-//                      that it copies, and answers 0 when nobody will see
-//                      anything more, 2 when the program is to let the page
-//                      handle its events first, and 1 otherwise;
-//   breathe()          a promise kept once the page has handled its events.
+//                      that it copies.
 //
-// The page has one input and one output, so the descriptors are not needed.
+// The tutor's module waits for a promise through Emscripten's ASYNCIFY; the
+// worksheet's, whose input is known before it starts, is built with
+// AUFGABEN_INPUT_AT_ONCE and without ASYNCIFY, which costs time all through
+// the search. The page ends a run by ending its Worker, so a write needs no
+// answer; at the worksheet's limit, writeOutput throws, which ends the run
+// at once as a full disk does. The page has one input and one output, so the descriptors are not
+// needed.
 #include "platform.h"
 
 #include <emscripten.h>
-#include <unistd.h>
 
 namespace {
 
-// What the page answers to writeOutput, besides 1 for taken.
-constexpr int kGone = 0;
-constexpr int kBreathe = 2;
-
+#ifdef AUFGABEN_INPUT_AT_ONCE
+// Takes a buffer and its size; copies the next input into it. Returns how
+// many bytes, 0 at end of input.
+EM_JS(size_t, pageRead, (char *buffer, size_t size), {
+  const bytes = Module['readInput'](size);
+  HEAPU8.set(bytes, buffer);
+  return bytes.length;
+});
+#else
 // Takes a buffer and its size; waits for the page's input and copies it in.
 // Returns how many bytes, 0 at end of input.
 EM_ASYNC_JS(size_t, pageRead, (char *buffer, size_t size), {
@@ -30,13 +38,11 @@ EM_ASYNC_JS(size_t, pageRead, (char *buffer, size_t size), {
   HEAPU8.set(bytes, buffer);
   return bytes.length;
 });
+#endif
 
-// Takes bytes; hands them to the page and returns its answer.
-EM_JS(int, pageWrite, (const char *data, size_t size),
-      { return Module['writeOutput'](HEAPU8.subarray(data, data + size)); });
-
-// Takes nothing; returns once the page has handled its waiting events.
-EM_ASYNC_JS(void, pageBreathe, (), { await Module['breathe'](); });
+// Takes bytes; hands them to the page.
+EM_JS(void, pageWrite, (const char *data, size_t size),
+      { Module['writeOutput'](HEAPU8.subarray(data, data + size)); });
 
 } // namespace
 
@@ -49,9 +55,5 @@ size_t readInput(int, char *buffer, size_t size) {
 }
 
 void writeOutput(int, const char *data, size_t size) {
-  int answer = pageWrite(data, size);
-  if (answer == kGone)
-    _exit(0);
-  if (answer == kBreathe)
-    pageBreathe();
+  pageWrite(data, size);
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The program compiled to WebAssembly, run under node through the page's own
-// host.js, on a table of inputs: each output must equal the native
-// program's, byte for byte.
+// The program's two modules compiled to WebAssembly, the tutor's and the
+// worksheet's, run under node through the page's own worker.js, on a table
+// of inputs: each output must equal the native program's, byte for byte.
 //
-//   node node_test.mjs BUILD-WEB/aufgaben-generator.js BUILD/aufgaben-generator
+//   node node_test.mjs BUILD-WEB/aufgaben-generator.js BUILD-WEB/web/aufgaben-worksheet.js \
+//     BUILD/aufgaben-generator
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
@@ -12,39 +13,48 @@ import {test} from 'node:test';
 
 import {nativeOutput, nativeStart, requireNative, throughPrompt} from './common.mjs';
 
-const [loaderPath, nativePath] = process.argv.slice(2).map((file) => path.resolve(file));
+const [tutorPath, worksheetPath, nativePath] =
+    process.argv.slice(2).map((file) => path.resolve(file));
 requireNative(nativePath);
 const require = createRequire(import.meta.url);
-const {kBreathe, kGone, kWritten, runProgram} = require('../host.js');
-const createModule = require(loaderPath);
-const program = new WebAssembly.Module(readFileSync(loaderPath.replace(/\.js$/, '.wasm')));
+const {runProgram} = require('../worker.js');
 
-const breathe = () => new Promise((resolve) => setImmediate(resolve));
+// Takes a module's loader; returns its factory and its compiled module.
+function load(loaderPath) {
+  return {create: require(loaderPath),
+          program: new WebAssembly.Module(readFileSync(loaderPath.replace(/\.js$/, '.wasm')))};
+}
+const tutor = load(tutorPath);
+const worksheet = load(worksheetPath);
 
-// Takes the input, how many bytes each read gives at most, how many bytes
-// of output the reader takes before it goes away, and how often a write asks
-// the program to breathe; runs the compiled program to its end. Returns its
+// Takes a module, the input, how many bytes each read gives at most and
+// whether the reads answer with a promise (the tutor's way), and how many
+// bytes of output are kept, after which the write throws as at a
+// worksheet's limit; runs the compiled program to its end. Returns its
 // output.
-async function runWasm(input, {piece = Infinity, limit = Infinity, breatheEvery = 0} = {}) {
+async function runWasm({create, program}, input, {piece = Infinity, waits = false,
+                                                  limit = Infinity} = {}) {
   let rest = Buffer.from(input, 'latin1');
   const chunks = [];
   let size = 0;
-  let writes = 0;
-  await runProgram(createModule, program, {
-    read(wanted) {
-      const bytes = rest.subarray(0, Math.min(wanted, piece));
-      rest = rest.subarray(bytes.length);
-      return bytes;
-    },
+  const full = new Error('full');
+  const read = (wanted) => {
+    const bytes = rest.subarray(0, Math.min(wanted, piece));
+    rest = rest.subarray(bytes.length);
+    return bytes;
+  };
+  await runProgram(create, program, {
+    read: waits ? async (wanted) => read(wanted) : read,
     write(bytes) {
       const taken = bytes.slice(0, limit - size);
       chunks.push(taken);
       size += taken.length;
       if (size >= limit)
-        return kGone;
-      return breatheEvery && ++writes % breatheEvery === 0 ? kBreathe : kWritten;
+        throw full;
     },
-    breathe,
+  }).catch((error) => {
+    if (error !== full)
+      throw error;
   });
   return Buffer.concat(chunks);
 }
@@ -71,7 +81,7 @@ function assertSameBytes(actual, expected) {
 }
 
 // Inputs as a person or a shell script gives them, with the output cut off
-// where the reader goes away (limit).
+// where the reader goes away or a worksheet reaches its limit (limit).
 const cases = [
   // answers
   {name: 'answer n', input: 'n'},
@@ -119,9 +129,9 @@ const cases = [
 for (const {name, input, limit} of cases) {
   test(name, async () => {
     const expected = await runNative(input, limit);
-    assertSameBytes(await runWasm(input, {limit}), expected);
-    // One byte per read, and a breath after every third write.
-    assertSameBytes(await runWasm(input, {limit, piece: 1, breatheEvery: 3}), expected);
+    assertSameBytes(await runWasm(worksheet, input, {limit}), expected);
+    // The tutor's: one byte per read, each one waited for.
+    assertSameBytes(await runWasm(tutor, input, {limit, piece: 1, waits: true}), expected);
   });
 }
 
@@ -130,7 +140,8 @@ for (const dialog of ['j-3 3\n\n\n\n', 'j-3\r\n3\r\n\r\n\r\n']) {
   test(`end of input at each point of ${JSON.stringify(dialog)}`, async () => {
     for (let end = 0; end <= dialog.length; ++end) {
       const input = dialog.slice(0, end);
-      assertSameBytes(await runWasm(input, {piece: 1}), nativeOutput(nativePath, input));
+      assertSameBytes(await runWasm(tutor, input, {piece: 1, waits: true}),
+                      nativeOutput(nativePath, input));
     }
   });
 }
@@ -142,16 +153,14 @@ async function typeLines(lines) {
   const chunks = [];
   const seen = [];
   const typed = [...lines];
-  await runProgram(createModule, program, {
-    read() {
+  await runProgram(tutor.create, tutor.program, {
+    async read() {
       seen.push(Buffer.concat(chunks));
       return Buffer.from(typed.length > 0 ? typed.shift() + '\n' : '', 'latin1');
     },
     write(bytes) {
       chunks.push(bytes.slice());
-      return kWritten;
     },
-    breathe,
   });
   return {seen, output: Buffer.concat(chunks)};
 }

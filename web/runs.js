@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+// What the tutor and the worksheet share: the compiled modules, a run of the
+// program in a Worker of its own, sizes in German, and what the page says
+// when the program cannot run here.
+'use strict';
+
+const byId = (id) => document.getElementById(id);
+const encoder = new TextEncoder();
+
+// Each kind of run, 'tutor' and 'worksheet': its module, compiled once on
+// load, and a blob: URL of its Worker's code (its loader and worker.js).
+const programs = {tutor: null, worksheet: null};
+const workerUrls = {tutor: null, worksheet: null};
+
+// Takes a kind of run, the fields of its start message and a function that
+// takes the run's messages; starts the run in a new Worker. Returns the
+// Worker: terminate() ends the run at once, whatever it is doing. A Worker
+// that cannot start or that fails reports a message of type failed.
+function startRun(kind, fields, onMessage) {
+  let worker;
+  try {
+    worker = new Worker(workerUrls[kind]);
+  } catch (error) {
+    setTimeout(() => onMessage({type: kMessage.failed, reason: String(error)}));
+    return {postMessage() {}, terminate() {}};
+  }
+  worker.onmessage = ({data}) => onMessage(data);
+  worker.onerror = (event) => {
+    event.preventDefault();
+    onMessage({type: kMessage.failed, reason: event.message || 'Fehler im Worker'});
+  };
+  worker.postMessage({type: kMessage.start, kind, program: programs[kind], ...fields});
+  return worker;
+}
+
+// Takes a number of bytes; returns it as people read it: "617 Bytes",
+// "12,3 kB", "1,4 MB", "128 MB".
+function sizeText(count) {
+  if (count < 1000)
+    return count === 1 ? '1 Byte' : `${count} Bytes`;
+  const [value, unit] = count < 1e6 ? [count / 1e3, 'kB'] : [count / 1e6, 'MB'];
+  return `${value.toLocaleString('de-DE', {maximumFractionDigits: 1})} ${unit}`;
+}
+
+// Takes an element and a number of bytes; shows the size, and the exact
+// bytes ("1.432.112 Bytes") as its tooltip.
+function showSize(element, count) {
+  element.textContent = sizeText(count);
+  element.title = `${count.toLocaleString('de-DE')} Bytes`;
+}
+
+// Takes why the program cannot run here; says so where the tutor and the
+// worksheet show their state, with what to do instead, and leaves every
+// button of theirs disabled.
+function cannotRun(reason) {
+  const text = `Das Programm kann in diesem Browser nicht laufen: ${reason}. Bitte öffnen Sie ` +
+               'die Seite in einem anderen Browser, oder nehmen Sie das Programm für Windows ' +
+               'oder Linux.';
+  for (const id of ['zustand', 'fortschritt']) {
+    byId(id).dataset.zustand = 'fehler';
+    byId(id).textContent = text;
+  }
+  for (const id of ['neustart', 'senden', 'arbeitsblatt', 'stopp'])
+    byId(id).disabled = true;
+  byId('eingabe').readOnly = true;
+}

@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: MIT
+// The tutor: the program typed at as in a terminal, its output shown as it
+// comes. Each start of it is a run in a Worker of its own (runs.js).
+'use strict';
+
+// A terminal's scrollback: the tutor keeps this many lines of text.
+const kScrollbackLines = 10000;
+// The state "working" shows only when the program works for longer than
+// this many milliseconds, so that it does not flicker with every key.
+const kWorkingShowsAfter = 250;
+// "Neu starten" during a session asks to be pressed once more, for this
+// many milliseconds.
+const kRestartAsksFor = 5000;
+
+const log = byId('ausgabe');
+const line = byId('eingabe');
+const state = byId('zustand');
+const restartButton = byId('neustart');
+
+// The running tutor: its Worker, and whether the program has ended.
+let session = null;
+// Lines in the output, counted as line breaks.
+let logLines = 0;
+// Whether the output keeps its end in view, and whether it is about to.
+let followEnd = true;
+let scrollPending = false;
+
+// Takes a text; returns how many line breaks it holds.
+function lineBreaks(text) {
+  let count = 0;
+  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
+    ++count;
+  return count;
+}
+
+// Takes a text and whether it is the user's own typing; appends it to the
+// output as a terminal shows it, and drops the oldest lines beyond the
+// scrollback. Keeps the end in view unless the user has scrolled away.
+//
+// The output is a column of blocks that each end with a line break (but the
+// last), so that new text lays out only its own block, not all the lines.
+function appendToLog(text, typed) {
+  const lastBreak = text.lastIndexOf('\n') + 1;
+  appendToBlock(text.slice(0, lastBreak), typed);
+  appendToBlock(text.slice(lastBreak), typed);
+  logLines += lineBreaks(text);
+  for (let excess = logLines - kScrollbackLines; excess > 0;) {
+    const first = log.firstChild;
+    const cut = Math.min(excess, lineBreaks(first.textContent));
+    cutLines(first, cut);
+    if (!first.hasChildNodes())
+      first.remove();
+    logLines -= cut;
+    excess -= cut;
+  }
+  if (followEnd && !scrollPending) {
+    // Once a frame, not once a write: each look at the layout costs.
+    scrollPending = true;
+    requestAnimationFrame(() => {
+      scrollPending = false;
+      log.scrollTop = log.scrollHeight;
+    });
+  }
+}
+
+// Takes a text and whether it was typed; appends it to the last block, or to
+// a new one when the last ends with a line break.
+function appendToBlock(text, typed) {
+  if (text === '')
+    return;
+  let block = log.lastChild;
+  if (!block || block.textContent.endsWith('\n')) {
+    block = document.createElement('div');
+    log.append(block);
+  }
+  const last = block.lastChild;
+  if (typed) {
+    const echo = document.createElement('span');
+    echo.className = 'echo';
+    echo.textContent = text;
+    block.append(echo);
+  } else if (last && last.nodeType === Node.TEXT_NODE) {
+    last.appendData(text);
+  } else {
+    block.append(text);
+  }
+}
+
+// Takes a block and a count; drops that many lines from its start.
+function cutLines(block, count) {
+  while (count > 0) {
+    const node = block.firstChild;
+    const text = node.textContent;
+    const breaks = lineBreaks(text);
+    if (breaks < count || (breaks === count && text.endsWith('\n'))) {
+      node.remove();
+      count -= breaks;
+      continue;
+    }
+    let cut = 0;
+    for (let n = 0; n < count; ++n)
+      cut = text.indexOf('\n', cut) + 1;
+    node.textContent = text.slice(cut);
+    count = 0;
+  }
+}
+
+// Takes the tutor's state, 'startet', 'wartet', 'rechnet', 'beendet' or
+// 'fehler', and for 'fehler' the reason; shows it.
+function showState(name, reason) {
+  const texts = {
+    startet: 'Das Programm startet …',
+    wartet: 'Das Programm wartet auf Ihre Eingabe.',
+    rechnet: 'Das Programm rechnet …',
+    beendet: 'Das Programm ist beendet. Mit „Neu starten“ beginnt es von vorn.',
+    fehler: `Das Programm ist mit einem Fehler abgebrochen (${reason}). Versuchen Sie ` +
+                '„Neu starten“; hilft das nicht, nehmen Sie einen anderen Browser oder das ' +
+                'Programm für Windows oder Linux.',
+  };
+  state.dataset.zustand = name;
+  clearTimeout(showState.timer);
+  if (name === 'rechnet')
+    showState.timer = setTimeout(() => (state.textContent = texts.rechnet), kWorkingShowsAfter);
+  else
+    state.textContent = texts[name];
+  const ended = name === 'beendet' || name === 'fehler';
+  line.readOnly = ended;
+  byId('senden').disabled = ended;
+}
+
+// Takes nothing; ends the tutor's run, if any, and starts the program anew
+// in a new one, with an empty output.
+function startTutor() {
+  session?.worker.terminate();
+  const current = {worker: null, ended: false};
+  const decoder = new TextDecoder();
+  session = current;
+  log.textContent = '';
+  logLines = 0;
+  followEnd = true;
+  showState('startet');
+  restartButton.disabled = false;
+  current.worker = startRun('tutor', {}, (message) => {
+    if (session !== current)
+      return;
+    if (message.type === kMessage.output) {
+      appendToLog(decoder.decode(message.bytes, {stream: true}), false);
+      current.worker.postMessage({type: kMessage.taken, size: message.bytes.length});
+    } else if (message.type === kMessage.waiting) {
+      showState('wartet');
+    } else if (message.type === kMessage.ended || message.type === kMessage.failed) {
+      current.ended = true;
+      disarmRestart();
+      showState(message.type === kMessage.ended ? 'beendet' : 'fehler', message.reason);
+    }
+  });
+}
+
+// Takes the typed line; sends it with a line break, as a terminal does.
+function sendLine(text) {
+  if (!session || session.ended)
+    return;
+  appendToLog(text + '\n', true);
+  session.worker.postMessage({type: kMessage.typed, bytes: encoder.encode(text + '\n')});
+  if (state.dataset.zustand === 'wartet')
+    showState('rechnet');
+}
+
+// Takes nothing; takes back the question whether to restart.
+function disarmRestart() {
+  clearTimeout(disarmRestart.timer);
+  restartButton.classList.remove('bestaetigen');
+  restartButton.textContent = 'Neu starten';
+}
+
+// Takes nothing; restarts the tutor at once when its program has ended.
+// During a session, so that no slip ends it, the first press asks to be
+// pressed again, and only the second restarts.
+function pressRestart() {
+  if (session && !session.ended && !restartButton.classList.contains('bestaetigen')) {
+    restartButton.classList.add('bestaetigen');
+    restartButton.textContent = 'Wirklich neu starten?';
+    disarmRestart.timer = setTimeout(disarmRestart, kRestartAsksFor);
+    return;
+  }
+  disarmRestart();
+  startTutor();
+  line.value = '';
+  line.focus();
+}
+
+byId('eingabe-zeile').addEventListener('submit', (event) => {
+  event.preventDefault();
+  sendLine(line.value);
+  line.value = '';
+  line.focus();
+});
+restartButton.addEventListener('click', pressRestart);
+restartButton.addEventListener('blur', disarmRestart);
+log.addEventListener('scroll', () => {
+  if (!scrollPending)
+    followEnd = log.scrollTop + log.clientHeight >= log.scrollHeight - 8;
+});
