@@ -1,17 +1,41 @@
 // SPDX-License-Identifier: MIT
-// The page's start: it compiles both modules and makes the code of their
-// Workers, then starts the tutor; where WebAssembly or Workers are missing
+// The page's start: it has both modules compiled in a Worker and makes the
+// code of their Workers, then starts the tutor; where WebAssembly or Workers are missing
 // or blocked, it says so instead.
 'use strict';
 
-// Takes the id of a script element that holds a module as base64; returns
-// a promise of the compiled module. Compiling does not hold up the page.
-function compileProgram(id) {
-  const text = atob(byId(id).textContent.trim());
-  const bytes = new Uint8Array(text.length);
-  for (let at = 0; at < text.length; ++at)
-    bytes[at] = text.charCodeAt(at);
-  return WebAssembly.compile(bytes);
+// What the Worker that compiles the modules runs: it takes the modules as
+// base64 and gives them back compiled. Decoding them takes the page's
+// thread tens of milliseconds, compiling them longer.
+function compileInWorker() {
+  onmessage = ({data: texts}) => {
+    const decode = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    Promise.all(texts.map((text) => WebAssembly.compile(decode(text))))
+        .then((compiled) => postMessage(compiled), (error) => postMessage(String(error)));
+  };
+}
+
+// Takes the ids of the script elements that hold the modules as base64;
+// returns a promise of the compiled modules.
+function compilePrograms(ids) {
+  return new Promise((resolve, reject) => {
+    const code = new Blob([`(${compileInWorker})()`], {type: 'text/javascript'});
+    const url = URL.createObjectURL(code);
+    const worker = new Worker(url);
+    worker.onmessage = ({data}) => {
+      worker.terminate();
+      URL.revokeObjectURL(url);
+      if (Array.isArray(data))
+        resolve(data);
+      else
+        reject(new Error(data));
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      reject(new Error(event.message || 'Web Worker gesperrt'));
+    };
+    worker.postMessage(ids.map((id) => byId(id).textContent.trim()));
+  });
 }
 
 // Takes the id of a script element that holds a module's loader; returns a
@@ -23,7 +47,6 @@ function workerUrl(loaderId) {
 
 // Takes nothing; starts the page.
 function startPage() {
-  byId('eingabe').focus();
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') {
     cannotRun('WebAssembly fehlt oder ist gesperrt');
     return;
@@ -34,7 +57,7 @@ function startPage() {
   }
   workerUrls.tutor = workerUrl('tutor-lader');
   workerUrls.worksheet = workerUrl('blatt-lader');
-  Promise.all([compileProgram('tutor-programm'), compileProgram('blatt-programm')])
+  compilePrograms(['tutor-programm', 'blatt-programm'])
       .then(([tutor, worksheet]) => {
         programs.tutor = tutor;
         programs.worksheet = worksheet;

@@ -33,20 +33,31 @@ function startRun(kind, fields, onMessage) {
   return worker;
 }
 
+// Takes a whole number of at least 0; returns it with points between the
+// groups of three digits, as German writes it ("1.432.112"). Written out,
+// since the browser's Intl takes the page's thread for some 50 ms the first
+// time it formats in German.
+function germanNumber(count) {
+  return String(count).replace(/\B(?=(\d{3})+$)/g, '.');
+}
+
 // Takes a number of bytes; returns it as people read it: "617 Bytes",
-// "12,3 kB", "1,4 MB", "128 MB".
+// "12,3 kB", "1,4 MB", "128 MB" (tenths only below 100).
 function sizeText(count) {
   if (count < 1000)
     return count === 1 ? '1 Byte' : `${count} Bytes`;
-  const [value, unit] = count < 1e6 ? [count / 1e3, 'kB'] : [count / 1e6, 'MB'];
-  return `${value.toLocaleString('de-DE', {maximumFractionDigits: 1})} ${unit}`;
+  const [unit, size] = count < 999500 ? ['kB', 1e3] : ['MB', 1e6];
+  const tenths = Math.round(count / (size / 10));
+  if (tenths >= 1000)
+    return `${germanNumber(Math.round(tenths / 10))} ${unit}`;
+  return `${Math.floor(tenths / 10)}${tenths % 10 ? ',' + (tenths % 10) : ''} ${unit}`;
 }
 
 // Takes an element and a number of bytes; shows the size, and the exact
 // bytes ("1.432.112 Bytes") as its tooltip.
 function showSize(element, count) {
   element.textContent = sizeText(count);
-  element.title = `${count.toLocaleString('de-DE')} Bytes`;
+  element.title = `${germanNumber(count)} Bytes`;
 }
 
 // Takes why the program cannot run here; says so where the tutor and the

@@ -5,6 +5,9 @@
 
 // A terminal's scrollback: the tutor keeps this many lines of text.
 const kScrollbackLines = 10000;
+// The output is laid out in blocks of this many lines. With 1000 lines in a
+// block, a pasted line of 1700 keys took the page's thread for 80 ms a frame.
+const kBlockLines = 40;
 // The state "working" shows only when the program works for longer than
 // this many milliseconds, so that it does not flicker with every key.
 const kWorkingShowsAfter = 250;
@@ -21,9 +24,8 @@ const restartButton = byId('neustart');
 let session = null;
 // Lines in the output, counted as line breaks.
 let logLines = 0;
-// Whether the output keeps its end in view, and whether it is about to.
+// Whether the output keeps its end in view.
 let followEnd = true;
-let scrollPending = false;
 
 // Takes a text; returns how many line breaks it holds.
 function lineBreaks(text) {
@@ -36,43 +38,49 @@ function lineBreaks(text) {
 // Takes a text and whether it is the user's own typing; appends it to the
 // output as a terminal shows it, and drops the oldest lines beyond the
 // scrollback. Keeps the end in view unless the user has scrolled away.
+// Each look at the layout costs: the program's output is appended once a
+// frame (showOutput).
 //
-// The output is a column of blocks that each end with a line break (but the
-// last), so that new text lays out only its own block, not all the lines.
+// The output is a column of blocks of kBlockLines lines each (but the
+// last), so that new text lays out only its own block, not all the lines,
+// and blocks out of view are not laid out at all.
 function appendToLog(text, typed) {
-  const lastBreak = text.lastIndexOf('\n') + 1;
-  appendToBlock(text.slice(0, lastBreak), typed);
-  appendToBlock(text.slice(lastBreak), typed);
-  logLines += lineBreaks(text);
+  while (text !== '') {
+    let block = log.lastChild;
+    if (!block || block.lines === kBlockLines) {
+      block = document.createElement('div');
+      block.lines = 0;
+      log.append(block);
+    }
+    let end = 0;
+    let breaks = 0;
+    while (end < text.length && block.lines + breaks < kBlockLines) {
+      const at = text.indexOf('\n', end);
+      end = at < 0 ? text.length : at + 1;
+      breaks += at < 0 ? 0 : 1;
+    }
+    appendToBlock(block, text.slice(0, end), typed);
+    block.lines += breaks;
+    logLines += breaks;
+    text = text.slice(end);
+  }
   for (let excess = logLines - kScrollbackLines; excess > 0;) {
     const first = log.firstChild;
-    const cut = Math.min(excess, lineBreaks(first.textContent));
+    const cut = Math.min(excess, first.lines);
     cutLines(first, cut);
+    first.lines -= cut;
     if (!first.hasChildNodes())
       first.remove();
     logLines -= cut;
     excess -= cut;
   }
-  if (followEnd && !scrollPending) {
-    // Once a frame, not once a write: each look at the layout costs.
-    scrollPending = true;
-    requestAnimationFrame(() => {
-      scrollPending = false;
-      log.scrollTop = log.scrollHeight;
-    });
-  }
+  if (followEnd)
+    log.scrollTop = log.scrollHeight;
 }
 
-// Takes a text and whether it was typed; appends it to the last block, or to
-// a new one when the last ends with a line break.
-function appendToBlock(text, typed) {
-  if (text === '')
-    return;
-  let block = log.lastChild;
-  if (!block || block.textContent.endsWith('\n')) {
-    block = document.createElement('div');
-    log.append(block);
-  }
+// Takes a block, a text and whether it was typed; appends the text to the
+// block.
+function appendToBlock(block, text, typed) {
   const last = block.lastChild;
   if (typed) {
     const echo = document.createElement('span');
@@ -132,8 +140,7 @@ function showState(name, reason) {
 // in a new one, with an empty output.
 function startTutor() {
   session?.worker.terminate();
-  const current = {worker: null, ended: false};
-  const decoder = new TextDecoder();
+  const current = {worker: null, ended: false, decoder: new TextDecoder(), text: '', size: 0};
   session = current;
   log.textContent = '';
   logLines = 0;
@@ -144,8 +151,10 @@ function startTutor() {
     if (session !== current)
       return;
     if (message.type === kMessage.output) {
-      appendToLog(decoder.decode(message.bytes, {stream: true}), false);
-      current.worker.postMessage({type: kMessage.taken, size: message.bytes.length});
+      if (current.size === 0)
+        requestAnimationFrame(() => showOutput(current));
+      current.text += current.decoder.decode(message.bytes, {stream: true});
+      current.size += message.bytes.length;
     } else if (message.type === kMessage.waiting) {
       showState('wartet');
     } else if (message.type === kMessage.ended || message.type === kMessage.failed) {
@@ -156,10 +165,22 @@ function startTutor() {
   });
 }
 
+// Takes a session; shows the output that has come since the last frame, and
+// tells the program that the page has taken it.
+function showOutput(current) {
+  if (session !== current || current.size === 0)
+    return;
+  appendToLog(current.text, false);
+  current.worker.postMessage({type: kMessage.taken, size: current.size});
+  current.text = '';
+  current.size = 0;
+}
+
 // Takes the typed line; sends it with a line break, as a terminal does.
 function sendLine(text) {
   if (!session || session.ended)
     return;
+  showOutput(session);
   appendToLog(text + '\n', true);
   session.worker.postMessage({type: kMessage.typed, bytes: encoder.encode(text + '\n')});
   if (state.dataset.zustand === 'wartet')
@@ -198,6 +219,5 @@ byId('eingabe-zeile').addEventListener('submit', (event) => {
 restartButton.addEventListener('click', pressRestart);
 restartButton.addEventListener('blur', disarmRestart);
 log.addEventListener('scroll', () => {
-  if (!scrollPending)
-    followEnd = log.scrollTop + log.clientHeight >= log.scrollHeight - 8;
+  followEnd = log.scrollTop + log.clientHeight >= log.scrollHeight - 8;
 });

@@ -5,14 +5,16 @@
 // the Worker. Under node, the tests call runProgram directly.
 'use strict';
 
-// The tutor shows output as it comes; past this many bytes that the page
-// has not yet shown, the program waits at its next read until it has. Each
-// read gives it at most kTutorReadPiece typed bytes, each ends at most one
-// pause, and one exercise is at most about 2.5 KB (101 division points), so
-// the output between two reads stays under 64 KiB (the program's buffer)
-// plus 160 KB.
-const kTutorInFlight = 256 * 1024;
-const kTutorReadPiece = 64;
+// The tutor's output goes to the page as it comes; past this many bytes that
+// the page has not yet shown, the program waits at its next read until it
+// has. The page shows output once a frame, so this bounds its work in a
+// frame: with 256 KiB, a pasted line of 1700 keys took it 55 ms a frame.
+// Each read gives the program at most kTutorReadPiece typed bytes, each
+// ends at most one pause, and one exercise is at most about 2.5 KB (101
+// division points), so between two reads the output grows by at most
+// 64 KiB (the program's buffer) plus 40 KB.
+const kTutorInFlight = 64 * 1024;
+const kTutorReadPiece = 16;
 // A worksheet's output goes to the page in Blobs: one each time partSize
 // bytes have come, or at the first write after this many milliseconds, so
 // that the size shows as it grows and Stop keeps all but the last moments.

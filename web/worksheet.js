@@ -123,7 +123,7 @@ function finishWorksheet(current, how, reason) {
     }
     saveLink.href = URL.createObjectURL(file);
     saveLink.textContent = `aufgaben.txt speichern (${sizeText(file.size)})`;
-    saveLink.title = `${file.size.toLocaleString('de-DE')} Bytes`;
+    saveLink.title = `${germanNumber(file.size)} Bytes`;
     saveLink.hidden = false;
     saveLink.focus();
   }, (error) => {

@@ -1,25 +1,36 @@
 // SPDX-License-Identifier: MIT
-// The page in headless Chromium, opened from disk and used as a person does,
-// with keyboard and mouse: what it shows and saves must equal the native
-// program's output, byte for byte.
+// The page in a headless browser, opened from disk and used as a person
+// does, with keyboard and mouse: what it shows and saves must equal the
+// native program's output, byte for byte; it stays responsive, and ends a
+// run at once; it says why when it cannot run; nothing leaves it.
 //
-//   node page_test.mjs BUILD-WEB/aufgaben-generator.html BUILD/aufgaben-generator CHROMIUM
+//   node page_test.mjs BUILD-WEB/aufgaben-generator.html BUILD/aufgaben-generator \
+//     NODE_MODULES chrome|firefox BROWSER
 import assert from 'node:assert/strict';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
-import puppeteer from 'puppeteer-core';
 
 import {nativeOutput, nativeStart, requireNative, throughPrompt} from './common.mjs';
 
-const [pagePath, nativePath, chromiumPath] = process.argv.slice(2);
+const [pagePath, nativePath, modules, browserName, browserPath] = process.argv.slice(2);
 requireNative(nativePath);
+const require = createRequire(path.join(path.resolve(modules), 'modules.js'));
+const puppeteer = require('puppeteer-core');
+const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+const inChromium = browserName === 'chrome';
 const kScrollbackLines = 10000;
+// The page's thread is never busy for longer than this at a time, and after
+// Stop or "Neu starten" it shows the new state within kNewStateWithin.
+const kLongestTask = 50;
+const kNewStateWithin = 100;
 
 const scratch = mkdtempSync(path.join(tmpdir(), 'aufgaben-page-'));
+const downloads = path.join(scratch, 'downloads');
 let browser;
 // Every request a page made, and those that went anywhere but the page.
 const requests = [];
@@ -27,11 +38,20 @@ const leaving = [];
 
 before(async () => {
   browser = await puppeteer.launch({
-    executablePath: chromiumPath,
+    browser: browserName,
+    executablePath: browserPath,
     headless: true,
     userDataDir: path.join(scratch, 'profile'),
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    args: inChromium ? ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                        '--disable-background-networking', '--disable-component-update',
+                        '--disable-sync']
+                     : [],
+    extraPrefsFirefox: {
+      'browser.download.dir': downloads,
+      'browser.download.folderList': 2,
+      'browser.download.useDownloadDir': true,
+      'browser.download.always_ask_before_handling_new_types': false,
+    },
   });
 });
 
@@ -46,18 +66,58 @@ function native(input) {
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Takes a number; returns it as German writes it ("1.432.112").
+const germanNumber = (count) => count.toLocaleString('de-DE');
 
-// Takes nothing; opens the page in a new tab, lets through only requests for
-// the page itself and for what it made (blob:), and waits until the tutor
-// waits for input. Returns the tab.
-async function openPage() {
+// Takes nothing; runs in the page before its own scripts: keeps the longest
+// task of the page's thread (where the browser reports them), the time of
+// the last click, and when each change of a state was drawn.
+function watchInPage() {
+  window.longestTask = 0;
+  if (PerformanceObserver.supportedEntryTypes.includes('longtask')) {
+    new PerformanceObserver((list) => {
+      for (const task of list.getEntries())
+        window.longestTask = Math.max(window.longestTask, task.duration);
+    }).observe({type: 'longtask', buffered: true});
+  }
+  window.lastClick = 0;
+  addEventListener('click', (event) => (window.lastClick = event.timeStamp), true);
+  window.stateShown = {};
+  addEventListener('DOMContentLoaded', () => {
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        const key = `${change.target.id}=${change.target.dataset.zustand}`;
+        requestAnimationFrame(() => (window.stateShown[key] = performance.now()));
+      }
+    }).observe(document.body, {subtree: true, attributeFilter: ['data-zustand']});
+  });
+  window.programText = () => {
+    const walker = document.createTreeWalker(document.getElementById('ausgabe'),
+                                             NodeFilter.SHOW_TEXT);
+    let text = '';
+    while (walker.nextNode()) {
+      if (!walker.currentNode.parentElement.classList.contains('echo'))
+        text += walker.currentNode.data;
+    }
+    return text;
+  };
+}
+
+// Takes what to set up in the page before its scripts, if anything, and the
+// tutor state to wait for; opens the page in a new tab, lets through only
+// requests for the page itself and for what it made (blob:), and waits
+// until the tutor is in that state. Returns the tab.
+async function openPage({setUp = null, state = 'wartet', viewport = {width: 1000, height: 900}} =
+                            {}) {
   const page = await browser.newPage();
-  await page.setViewport({width: 1000, height: 900});
+  await page.setViewport(viewport);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => errors.push(`console: ${message.text()}`));
   page.errors = errors;
-  await page.evaluateOnNewDocument(`window.programText = ${programTextInPage}`);
+  await page.evaluateOnNewDocument(watchInPage);
+  if (setUp)
+    await page.evaluateOnNewDocument(setUp);
   await page.setRequestInterception(true);
   page.on('request', (request) => {
     const url = request.url();
@@ -70,48 +130,36 @@ async function openPage() {
     }
   });
   await page.goto(pageUrl);
-  await waitForState(page, 'wartet');
+  await waitForState(page, state);
   return page;
 }
 
-// Takes a tab; closes it after checking that it reported no error.
-async function closePage(page) {
-  assert.deepEqual(page.errors, []);
+// Takes a tab and what the browser may say in its console; closes it after
+// checking that it reported no other error, and that no task kept its
+// thread busy for longer than kLongestTask.
+async function closePage(page, allowed = /^$/) {
+  assert.deepEqual(page.errors.filter((error) => !allowed.test(error)), []);
+  const longest = await page.evaluate(() => window.longestTask);
+  assert.ok(longest <= kLongestTask, `the page was busy for ${longest} ms at a time`);
   await page.close();
 }
 
-// Takes a tab and a state of the tutor; waits until it is in that state.
-async function waitForState(page, state) {
+// Takes a tab, a state of the tutor and how long to wait; waits until the
+// tutor is in that state.
+async function waitForState(page, state, timeout = 30000) {
   await page.waitForFunction(
       (wanted) => document.getElementById('zustand').dataset.zustand === wanted,
-                             {polling: 20, timeout: 30000}, state)
+      {polling: 20, timeout}, state)
       .catch(async (error) => {
-        throw new Error(`state ${state} not reached: ${await tutorState(page)}: ${error}`);
+        const shown = await page.$eval('#zustand', (element) => element.textContent);
+        throw new Error(`state ${state} not reached: ${shown}: ${error}`);
       });
-}
-
-// Takes a tab; returns the tutor's state.
-async function tutorState(page) {
-  return page.$eval('#zustand', (state) => state.dataset.zustand);
 }
 
 // Takes a tab; returns the program's output in the tutor, without what was
 // typed (which the page shows as a terminal does).
 function programText(page) {
   return page.evaluate(() => window.programText());
-}
-
-// Takes nothing; in the page, returns the text of the tutor's output that the
-// program wrote: every text but the typed lines (class "echo").
-function programTextInPage() {
-  const walker = document.createTreeWalker(document.getElementById('ausgabe'),
-                                           NodeFilter.SHOW_TEXT);
-  let text = '';
-  while (walker.nextNode()) {
-    if (!walker.currentNode.parentElement.classList.contains('echo'))
-      text += walker.currentNode.data;
-  }
-  return text;
 }
 
 // Takes a tab and the text the output is to reach; waits for it, then makes
@@ -147,16 +195,56 @@ async function fillField(page, id, value) {
   await page.keyboard.type(value);
 }
 
-// Takes a tab and a state of the worksheet; waits for it.
+// Takes a tab, the bounds and how to start: 'keyboard' (Tab from the upper
+// bound to the button, Enter) or 'mouse'; starts a worksheet.
+async function startWorksheet(page, lower, upper, how = 'mouse') {
+  await fillField(page, 'untere', lower);
+  await fillField(page, 'obere', upper);
+  if (how === 'mouse') {
+    await page.click('#arbeitsblatt');
+    return;
+  }
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+}
+
+// Takes a tab, a state of the worksheet and how long to wait; waits for it.
 async function waitForWorksheet(page, state, timeout = 60000) {
   await page.waitForFunction(
       (wanted) => document.getElementById('fortschritt').dataset.zustand === wanted,
       {polling: 20, timeout}, state);
 }
 
-// Takes a tab whose worksheet has ended; saves it through the page's link
-// into a new folder. Returns the bytes saved.
+// Takes a tab; waits until the worksheet's file is offered.
+async function waitForFile(page) {
+  await page.waitForFunction(() => document.getElementById('speichern').hasAttribute('href'),
+                             {polling: 20, timeout: 60000});
+}
+
+// Takes a tab and the id of an element whose state was changed by the last
+// click, and that state; returns how many milliseconds after the click the
+// new state was drawn.
+async function shownAfterClick(page, id, state) {
+  const key = `${id}=${state}`;
+  await page.waitForFunction((wanted) => wanted in window.stateShown, {polling: 10}, key);
+  return page.evaluate((wanted) => window.stateShown[wanted] - window.lastClick, key);
+}
+
+// Takes a tab whose worksheet's file is offered; saves it through the
+// page's link into a new folder. Returns the bytes saved.
 async function saveWorksheet(page) {
+  await waitForFile(page);
+  if (!inChromium) {
+    // Firefox saves into the download folder of its profile.
+    rmSync(downloads, {recursive: true, force: true});
+    await page.click('#speichern');
+    const file = path.join(downloads, 'aufgaben.txt');
+    for (let tries = 0; !existsSync(file) || readdirSync(downloads).length > 1; ++tries) {
+      assert.ok(tries < 600, 'the download did not complete');
+      await sleep(100);
+    }
+    return readFileSync(file);
+  }
   const folder = mkdtempSync(path.join(scratch, 'download-'));
   const session = await browser.target().createCDPSession();
   await session.send('Browser.setDownloadBehavior',
@@ -173,6 +261,17 @@ async function saveWorksheet(page) {
   await done;
   await session.detach();
   return readFileSync(path.join(folder, 'aufgaben.txt'));
+}
+
+// Takes a tab; returns what axe-core finds against WCAG 2.1 A and AA.
+async function accessibilityViolations(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+    const found = await window.axe.run(document, {runOnly: {type: 'tag', values: tags}});
+    return found.violations.map((violation) => `${violation.id}: ${violation.help} at ` +
+                                               violation.nodes.map((node) => node.target));
+  });
 }
 
 test('on load: the elements, the labels, the focus in the input line', async () => {
@@ -232,12 +331,14 @@ test('typed: the end after the last Enter, the text stays, restart by keyboard',
   await sleep(200);
   assert.equal(await programText(page), expected);
   assert.match(await page.$eval('#zustand', (state) => state.textContent), /beendet/);
-  // Tab to "Neu starten", Enter: the program starts anew, the focus is back
-  // in the input line.
-  for (let tabs = 0; tabs < 5; ++tabs) {
+  // Shift-Tab to "Neu starten", Enter: once the program has ended, one press
+  // starts it anew, and the focus is back in the input line.
+  for (let tabs = 0; tabs < 3; ++tabs) {
     if (await page.evaluate(() => document.activeElement.id) === 'neustart')
       break;
+    await page.keyboard.down('Shift');
     await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
   }
   assert.equal(await page.evaluate(() => document.activeElement.id), 'neustart');
   await page.keyboard.press('Enter');
@@ -248,68 +349,120 @@ test('typed: the end after the last Enter, the text stays, restart by keyboard',
   await closePage(page);
 });
 
-// The button reached from the upper bound by Tab, pressed by Enter.
-const worksheets = [
-  {lower: '0', upper: '10',
-   end: /Es gibt 4896 Aufgaben zum Ueben\n\n\nBitte Programm beenden mit ENTER$/},
-  {lower: '-5', upper: '101', end: /Obere Grenze groesser als 100: Programmabbruch$/},
-];
-for (const {lower, upper, end} of worksheets) {
-  test(`worksheet at ${lower}..${upper}: the saved file equals the native output`, async () => {
+// The tutor searching where exercises are far apart (34..100: none at all,
+// for seconds) and at the widest bounds: "Neu starten" in the middle asks
+// once more, then ends the run at once, whatever it does.
+for (const lower of ['34', '-2147483648']) {
+  test(`typed: j ${lower} 100, "Neu starten" in the middle`, async () => {
     const page = await openPage();
-    await fillField(page, 'untere', lower);
-    await fillField(page, 'obere', upper);
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Enter');
-    await waitForWorksheet(page, 'fertig');
-    assert.match(await page.$eval('#schluss', (shown) => shown.textContent), end);
-    const saved = await saveWorksheet(page);
-    assert.ok(saved.equals(nativeOutput(nativePath, `j${lower} ${upper}\n`)),
-              `saved ${saved.length} bytes`);
+    await typeLines(page, ['j', lower, '100']);
+    await sleep(700);
+    assert.notEqual(await page.$eval('#zustand', (state) => state.dataset.zustand), 'beendet');
+    const before = await programText(page);
+    await page.click('#neustart');
+    await sleep(200);
+    assert.ok((await programText(page)).startsWith(before), 'one press restarts nothing');
+    assert.match(await page.$eval('#neustart', (button) => button.textContent), /Wirklich/);
+    await page.click('#neustart');
+    const after = await shownAfterClick(page, 'zustand', 'startet');
+    assert.ok(after < kNewStateWithin, `the restart showed after ${after} ms`);
+    await expectOutput(page, native('').slice(0, native('').indexOf('Bitte warten')));
     await closePage(page);
   });
 }
 
-test('worksheet at -100..100: progress, a responsive page, Stop by keyboard', async () => {
+// The button reached from the upper bound by Tab, pressed by Enter.
+test('worksheet at 0..10: the saved file equals the native output', async () => {
   const page = await openPage();
-  await fillField(page, 'untere', '-100');
-  await fillField(page, 'obere', '100');
-  await page.click('#arbeitsblatt');
+  await startWorksheet(page, '0', '10', 'keyboard');
+  await waitForFile(page);
+  assert.equal(await page.$eval('#fortschritt', (state) => state.dataset.zustand), 'fertig');
+  assert.match(await page.$eval('#schluss', (shown) => shown.textContent),
+               /Es gibt 4896 Aufgaben zum Ueben\n\n\nBitte Programm beenden mit ENTER$/);
+  const saved = await saveWorksheet(page);
+  assert.ok(saved.equals(nativeOutput(nativePath, 'j0 10\n')), `saved ${saved.length} bytes`);
+  // 1,3 MB, the exact size in the tooltip.
+  assert.equal(await page.$eval('#menge', (amount) => amount.title),
+               `${germanNumber(saved.length)} Bytes`);
+  assert.match(await page.$eval('#menge', (amount) => amount.textContent), /^1,\d MB$/);
+  await closePage(page);
+});
+
+test('worksheet at 0..101: the abort text is the reason, no file', async () => {
+  const page = await openPage();
+  await startWorksheet(page, '0', '101');
+  await waitForWorksheet(page, 'abbruch');
+  assert.equal(await page.$eval('#fortschritt', (state) => state.textContent),
+               'Kein Arbeitsblatt: Obere Grenze groesser als 100: Programmabbruch');
+  assert.equal(await page.$eval('#speichern', (link) => link.hidden || !link.href), true);
+  await closePage(page);
+});
+
+test('worksheet at 34..100, where the search writes nothing for seconds', async () => {
+  const page = await openPage();
+  await startWorksheet(page, '34', '100');
+  await waitForFile(page);
+  assert.equal(await page.$eval('#fortschritt', (state) => state.dataset.zustand), 'fertig');
+  assert.ok((await saveWorksheet(page)).equals(nativeOutput(nativePath, 'j34 100\n')));
+  await closePage(page);
+});
+
+// The run would reach the limit of 256 MiB after about 2 s here.
+test('worksheet at -100..100: progress, Stop after 1 s, the start saved', async () => {
+  const page = await openPage();
+  await startWorksheet(page, '-100', '100');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'stopp');
-  // For a second, the longest task of the page: how long the program keeps
-  // the page from its events (keys, clicks, drawing) at a time.
-  const longestTask = await page.evaluate(() => new Promise((resolve) => {
-    let longest = 0;
-    const observer = new PerformanceObserver((list) => {
-      for (const task of list.getEntries())
-        longest = Math.max(longest, task.duration);
-    });
-    observer.observe({type: 'longtask'});
-    setTimeout(() => {
-      observer.disconnect();
-      resolve(longest);
-    }, 1000);
-  }));
-  assert.ok(longestTask < 250, `the page was busy for ${longestTask} ms at a time`);
-  const amount = () => page.$eval('#menge', (menge) => menge.textContent);
+  const amount = () => page.$eval('#menge', (menge) => menge.title);
+  await sleep(500);
   const first = await amount();
-  await sleep(300);
+  await sleep(500);
   assert.notEqual(await amount(), first, 'progress shows');
-  const stopped = Date.now();
-  await page.keyboard.press('Enter');
-  await waitForWorksheet(page, 'gestoppt', 5000);
-  assert.ok(Date.now() - stopped < 2000, `Stop took ${Date.now() - stopped} ms`);
-  const final = await amount();
-  await sleep(300);
-  assert.equal(await amount(), final, 'nothing more after Stop');
-  // What was written up to Stop can be saved, and it is the start of the
-  // native output.
+  await page.click('#stopp');
+  const after = await shownAfterClick(page, 'fortschritt', 'gestoppt');
+  assert.ok(after < kNewStateWithin, `Stop showed after ${after} ms`);
   const saved = await saveWorksheet(page);
   assert.ok(saved.length > 0);
-  assert.equal(final, `${saved.length.toLocaleString('de-DE')} Bytes`);
+  assert.equal(await amount(), `${germanNumber(saved.length)} Bytes`);
+  await sleep(300);
+  assert.equal(await amount(), `${germanNumber(saved.length)} Bytes`, 'nothing more');
   const start = await nativeStart(nativePath, 'j-100 100\n', saved.length);
   assert.ok(saved.equals(start), 'the saved bytes are the start of the native output');
   await closePage(page);
+});
+
+test('worksheet at its limit: the start, whole, and a plain message', async () => {
+  // A limit that ends in the middle of a part and of a write.
+  const limit = 3 * 1024 * 1024 + 12345;
+  const page = await openPage({setUp: `window.aufgabenWorksheetLimit = ${limit}`});
+  await startWorksheet(page, '-100', '100');
+  await waitForWorksheet(page, 'voll');
+  assert.equal(await page.$eval('#fortschritt', (state) => state.textContent),
+               'Das Arbeitsblatt ist zu groß; gespeichert werden die ersten 3,2 MB.');
+  const saved = await saveWorksheet(page);
+  assert.equal(saved.length, limit);
+  assert.ok(saved.equals(await nativeStart(nativePath, 'j-100 100\n', limit)));
+  await closePage(page);
+});
+
+test('without WebAssembly: the page says so within a second', async () => {
+  const page = await openPage({setUp: () => delete window.WebAssembly, state: 'fehler'});
+  const said = await page.$eval('#zustand', (state) => state.textContent);
+  assert.match(said, /WebAssembly fehlt oder ist gesperrt.*anderen Browser.*Windows oder Linux/);
+  assert.equal(await page.$eval('#fortschritt', (state) => state.textContent), said);
+  assert.deepEqual(await page.$$eval('button', (all) => all.filter((b) => !b.disabled).length), 0);
+  await closePage(page);
+});
+
+test('a request to the outside is refused by the page itself', async () => {
+  const page = await openPage();
+  const outside = 'http://127.0.0.1:9/aufgaben';
+  const refused = await page.evaluate((url) => new Promise((resolve) => {
+    addEventListener('securitypolicyviolation',
+                     (event) => resolve(`${event.effectiveDirective} ${event.blockedURI}`));
+    fetch(url).catch(() => {});
+  }), outside);
+  assert.equal(refused, `connect-src ${outside}`);
+  await closePage(page, /Content.Security.Policy|ERR_FAILED/);
 });
 
 test('scrollback stays within its bound', async () => {
@@ -332,6 +485,42 @@ test('scrollback stays within its bound', async () => {
   assert.equal(await programText(page), expectedLines.slice(-kScrollbackLines - 1).join('\n'));
   await closePage(page);
 });
+
+test('phone: input line and Enter in view, also above a keyboard; no restart by a slip',
+     async () => {
+       const phone = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true,
+                      hasTouch: true};
+       const page = await openPage({viewport: phone});
+       const inView = () => page.$$eval('#eingabe, #senden', (all) => all.every((element) => {
+         const box = element.getBoundingClientRect();
+         return box.top >= 0 && box.bottom <= innerHeight && box.left >= 0 &&
+                box.right <= innerWidth;
+       }));
+       assert.equal(await inView(), true, 'at load');
+       // An on-screen keyboard of 336 px leaves the rest of the screen.
+       await page.setViewport({...phone, height: phone.height - 336});
+       assert.equal(await inView(), true, 'above the keyboard');
+       await typeLines(page, ['n']);
+       await expectOutput(page, throughPrompt(native('n\n'), 2));
+       await page.tap('#neustart');
+       await sleep(200);
+       assert.equal(await programText(page), throughPrompt(native('n\n'), 2));
+       await page.tap('#neustart');
+       await expectOutput(page, native('').slice(0, native('').indexOf('Bitte warten')));
+       await closePage(page);
+     });
+
+for (const scheme of ['light', 'dark']) {
+  test(`accessibility in ${scheme}: no WCAG 2.1 A or AA violation`, async () => {
+    const page = await openPage();
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+    await typeLines(page, ['n']);
+    await startWorksheet(page, '-3', '3');
+    await waitForFile(page);
+    assert.deepEqual(await accessibilityViolations(page), []);
+    await closePage(page);
+  });
+}
 
 test('no request left the page', () => {
   assert.ok(requests.includes(pageUrl));

@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: MIT
 # The web suite, as one test of the native build: builds the page with
 # emscripten into BUILD_DIR and runs its tests there, under node and in
-# headless Chromium, against the native program. Installs the pinned npm
-# packages first when they are missing or older than the lockfile. Without
-# the tools it says what is missing and exits with 77 (skipped), or with 1
-# when AUFGABEN_ALL_PLATFORMS is set, as in CI.
+# headless Chromium (and Firefox ESR where it is installed), against the
+# native program of the build that runs the suite. Installs the pinned npm
+# packages into BUILD_DIR first when they are missing or older than the
+# lockfile, so the source folder is only read. Without the tools it says
+# what is missing and exits with 77 (skipped), or with 1 when
+# AUFGABEN_ALL_PLATFORMS is set, as in CI.
 # Usage: run_suite.sh SOURCE_DIR BUILD_DIR NATIVE_PROGRAM
 set -eu
 source=$1
@@ -23,18 +25,15 @@ if [ -n "$missing" ]; then
   exit 77
 fi
 
-# emscripten finds its JavaScript modules there also when node is not
-# Debian's own.
-NODE_PATH=/usr/share/nodejs
-export NODE_PATH
-
-web=$source/web
-if [ ! -f "$web/node_modules/.package-lock.json" ] ||
-  [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
-  (cd "$web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+mkdir -p "$build"
+if [ ! -f "$build/node_modules/.package-lock.json" ] ||
+  ! cmp -s "$source/web/package-lock.json" "$build/package-lock.json"; then
+  cp "$source/web/package.json" "$source/web/package-lock.json" "$build/"
+  (cd "$build" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi
 
+firefox=$(command -v firefox-esr || true)
 emcmake cmake -S "$source" -B "$build" -DAUFGABEN_NATIVE_PROGRAM="$native" \
-  -DAUFGABEN_CHROMIUM="$(command -v chromium)"
+  -DAUFGABEN_CHROMIUM="$(command -v chromium)" -DAUFGABEN_FIREFOX="$firefox"
 cmake --build "$build" -j2
 ctest --test-dir "$build" --output-on-failure
