@@ -105,8 +105,8 @@ function watchInPage() {
 
 // Takes what to set up in the page before its scripts, if anything, and the
 // tutor state to wait for; opens the page in a new tab, lets through only
-// requests for the page itself and for what it made (blob:), and waits
-// until the tutor is in that state. Returns the tab.
+// requests for the page itself and for what it made or holds (blob:, data:),
+// and waits until the tutor is in that state. Returns the tab.
 async function openPage({setUp = null, state = 'wartet', viewport = {width: 1000, height: 900}} =
                             {}) {
   const page = await browser.newPage();
@@ -122,7 +122,7 @@ async function openPage({setUp = null, state = 'wartet', viewport = {width: 1000
   page.on('request', (request) => {
     const url = request.url();
     requests.push(url);
-    if (url === pageUrl || url.startsWith('blob:')) {
+    if (url === pageUrl || url.startsWith('blob:') || url.startsWith('data:')) {
       request.continue();
     } else {
       leaving.push(url);
@@ -226,7 +226,11 @@ async function waitForFile(page) {
 // new state was drawn.
 async function shownAfterClick(page, id, state) {
   const key = `${id}=${state}`;
-  await page.waitForFunction((wanted) => wanted in window.stateShown, {polling: 10}, key);
+  await page.waitForFunction((wanted) => wanted in window.stateShown, {polling: 10}, key)
+      .catch(async (error) => {
+        const shown = await page.evaluate(() => JSON.stringify(window.stateShown));
+        throw new Error(`${key} not shown, only ${shown}: ${error}`);
+      });
   return page.evaluate((wanted) => window.stateShown[wanted] - window.lastClick, key);
 }
 
@@ -471,7 +475,7 @@ test('scrollback stays within its bound', async () => {
   // of 1700 characters and its Enter bring 1701 exercises, some 12,000 lines.
   const keys = 1700;
   await typeLines(page, ['n']);
-  await page.keyboard.sendCharacter('x'.repeat(keys));
+  await page.$eval('#eingabe', (line, pasted) => (line.value = pasted), 'x'.repeat(keys));
   await page.keyboard.press('Enter');
   const expected = throughPrompt(native('n'), 2 + keys + 1);
   await page.waitForFunction((wanted) => window.programText().endsWith(wanted),
@@ -510,10 +514,13 @@ test('phone: input line and Enter in view, also above a keyboard; no restart by 
        await closePage(page);
      });
 
-for (const scheme of ['light', 'dark']) {
+// Firefox is checked in light only: puppeteer switches to dark through
+// Chromium's DevTools protocol alone.
+for (const scheme of inChromium ? ['light', 'dark'] : ['light']) {
   test(`accessibility in ${scheme}: no WCAG 2.1 A or AA violation`, async () => {
     const page = await openPage();
-    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+    if (inChromium)
+      await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
     await typeLines(page, ['n']);
     await startWorksheet(page, '-3', '3');
     await waitForFile(page);
@@ -522,7 +529,9 @@ for (const scheme of ['light', 'dark']) {
   });
 }
 
+// Firefox does not report requests for file: URLs to puppeteer, only the
+// others.
 test('no request left the page', () => {
-  assert.ok(requests.includes(pageUrl));
+  assert.ok(requests.includes(pageUrl) || !inChromium);
   assert.deepEqual(leaving, []);
 });
