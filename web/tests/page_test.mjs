@@ -11,7 +11,7 @@ import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:f
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {after, before, beforeEach, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
 import {nativeOutput, nativeStart, requireNative, throughPrompt} from './common.mjs';
@@ -26,6 +26,14 @@ const inChromium = browserName === 'chrome';
 const kScrollbackLines = 10000;
 // The page's thread is never busy for longer than this at a time, and after
 // Stop or "Neu starten" it shows the new state within kNewStateWithin.
+//
+// Chromium's Long Tasks API gives each task's wall time, which on a shared
+// machine also holds the time that other processes had the processor: here
+// a task of 49 ms wall time had done 5 ms of work. So a long task it reports
+// is also timed by its work, its thread time in the browser's trace, and
+// the bound holds for that. (The trace alone would not do: it also holds
+// the tasks that puppeteer runs in the page, which the Long Tasks API
+// leaves out.)
 const kLongestTask = 50;
 const kNewStateWithin = 100;
 
@@ -35,6 +43,10 @@ let browser;
 // Every request a page made, and those that went anywhere but the page.
 const requests = [];
 const leaving = [];
+// For each test, the longest task of the page's thread by the Long Tasks
+// API (wall time), and the most work done in one of them (thread time), in
+// ms.
+const longestTasks = [];
 
 before(async () => {
   browser = await puppeteer.launch({
@@ -55,7 +67,13 @@ before(async () => {
   });
 });
 
+let testName = '';
+beforeEach((context) => (testName = context.name));
+
 after(async () => {
+  console.log('longest task of the page (ms): wall time (Long Tasks API), thread time (trace)');
+  for (const {name, wall, work} of longestTasks)
+    console.log(`  ${wall.toFixed(0).padStart(4)} ${work.toFixed(0).padStart(4)}  ${name}`);
   await browser?.close();
   rmSync(scratch, {recursive: true, force: true});
 });
@@ -73,11 +91,12 @@ const germanNumber = (count) => count.toLocaleString('de-DE');
 // task of the page's thread (where the browser reports them), the time of
 // the last click, and when each change of a state was drawn.
 function watchInPage() {
-  window.longestTask = 0;
+  window.longTasks = [];
+  performance.mark('aufgaben-uhr');
   if (PerformanceObserver.supportedEntryTypes.includes('longtask')) {
     new PerformanceObserver((list) => {
       for (const task of list.getEntries())
-        window.longestTask = Math.max(window.longestTask, task.duration);
+        window.longTasks.push({start: task.startTime, duration: task.duration});
     }).observe({type: 'longtask', buffered: true});
   }
   window.lastClick = 0;
@@ -118,6 +137,9 @@ async function openPage({setUp = null, state = 'wartet', viewport = {width: 1000
   await page.evaluateOnNewDocument(watchInPage);
   if (setUp)
     await page.evaluateOnNewDocument(setUp);
+  if (inChromium)
+    await page.tracing.start(
+        {categories: ['-*', 'disabled-by-default-devtools.timeline', 'blink.user_timing']});
   await page.setRequestInterception(true);
   page.on('request', (request) => {
     const url = request.url();
@@ -139,9 +161,46 @@ async function openPage({setUp = null, state = 'wartet', viewport = {width: 1000
 // thread busy for longer than kLongestTask.
 async function closePage(page, allowed = /^$/) {
   assert.deepEqual(page.errors.filter((error) => !allowed.test(error)), []);
-  const longest = await page.evaluate(() => window.longestTask);
-  assert.ok(longest <= kLongestTask, `the page was busy for ${longest} ms at a time`);
+  await checkTasks(page);
   await page.close();
+}
+
+// Takes a tab; checks, once, that no task has kept its thread busy for
+// longer than kLongestTask so far. What the test itself runs in the page
+// later (axe-core) is not the page's.
+async function checkTasks(page) {
+  if (page.tasksChecked || !inChromium)
+    return;
+  page.tasksChecked = true;
+  const {tasks, mark} = await page.evaluate(() => ({
+    tasks: window.longTasks,
+    mark: performance.getEntriesByName('aufgaben-uhr')[0].startTime,
+  }));
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
+  const worked = tasks.map((task) => ({...task, work: threadTime(trace, mark, task)}));
+  const longest = worked.reduce((most, task) => (task.work > most.work ? task : most),
+                                {duration: 0, work: 0});
+  longestTasks.push({name: testName, wall: Math.max(0, ...tasks.map((task) => task.duration)),
+                     work: longest.work});
+  assert.ok(longest.work <= kLongestTask,
+            `a task of the page took ${longest.duration} ms, of them ${longest.work} ms work`);
+}
+
+// Takes a trace of Chromium, the time of the mark aufgaben-uhr in the page
+// and a long task the page reported; returns the thread time of that task,
+// in ms: the most of any task of the page's thread that overlaps it.
+function threadTime({traceEvents: events}, mark, task) {
+  const marked = events.find((event) => event.name === 'aufgaben-uhr');
+  const start = marked.ts + (task.start - mark) * 1000;
+  const end = start + task.duration * 1000;
+  let most = 0;
+  for (const event of events) {
+    if (event.name !== 'RunTask' || event.ph !== 'X' || event.pid !== marked.pid ||
+        event.tid !== marked.tid || event.ts > end || event.ts + event.dur < start)
+      continue;
+    most = Math.max(most, (event.tdur ?? event.dur) / 1000);
+  }
+  return most;
 }
 
 // Takes a tab, a state of the tutor and how long to wait; waits until the
@@ -464,6 +523,7 @@ test('a request to the outside is refused by the page itself', async () => {
     addEventListener('securitypolicyviolation',
                      (event) => resolve(`${event.effectiveDirective} ${event.blockedURI}`));
     fetch(url).catch(() => {});
+    setTimeout(() => resolve('not refused by the page'), 5000);
   }), outside);
   assert.equal(refused, `connect-src ${outside}`);
   await closePage(page, /Content.Security.Policy|ERR_FAILED/);
@@ -524,6 +584,7 @@ for (const scheme of inChromium ? ['light', 'dark'] : ['light']) {
     await typeLines(page, ['n']);
     await startWorksheet(page, '-3', '3');
     await waitForFile(page);
+    await checkTasks(page);
     assert.deepEqual(await accessibilityViolations(page), []);
     await closePage(page);
   });
