@@ -89,7 +89,7 @@ const germanNumber = (count) => count.toLocaleString('de-DE');
 
 // Takes nothing; runs in the page before its own scripts: keeps the longest
 // task of the page's thread (where the browser reports them), the time of
-// the last click, and when each change of a state was drawn.
+// the last click, and when each change of a state was drawn after it.
 function watchInPage() {
   window.longTasks = [];
   performance.mark('aufgaben-uhr');
@@ -100,8 +100,11 @@ function watchInPage() {
     }).observe({type: 'longtask', buffered: true});
   }
   window.lastClick = 0;
-  addEventListener('click', (event) => (window.lastClick = event.timeStamp), true);
   window.stateShown = {};
+  addEventListener('click', (event) => {
+    window.lastClick = event.timeStamp;
+    window.stateShown = {};
+  }, true);
   addEventListener('DOMContentLoaded', () => {
     new MutationObserver((changes) => {
       for (const change of changes) {
