@@ -93,19 +93,28 @@ function finishWorksheet(current, how, reason) {
   startButton.disabled = false;
   stopButton.disabled = true;
   showSize(amount, current.size);
-  const file = new Blob(current.parts, {type: 'text/plain'});
   const texts = {
     fertig: 'Fertig.',
     gestoppt: 'Gestoppt. Gespeichert werden kann, was bis dahin entstanden ist.',
-    voll: `Das Arbeitsblatt ist zu groß; gespeichert werden die ersten ${sizeText(file.size)}.`,
+    voll: `Das Arbeitsblatt ist zu groß; gespeichert werden die ersten ${sizeText(current.size)}.`,
     fehler: `Das Programm ist mit einem Fehler abgebrochen (${reason}). Bitte nehmen Sie ` +
                 'einen anderen Browser oder das Programm für Windows oder Linux.',
   };
   showWorksheetState(how, texts[how]);
-  if (how === 'fehler' || file.size === 0) {
+  if (how === 'fehler' || current.size === 0) {
     startButton.focus();
     return;
   }
+  // The new state is drawn first, the file made after.
+  requestAnimationFrame(() => setTimeout(() => offerFile(current, how)));
+}
+
+// Takes the worksheet that has ended and how; makes its file, reads back
+// its end and offers it, or says why there is none.
+function offerFile(current, how) {
+  if (ended !== current)
+    return;
+  const file = new Blob(current.parts, {type: 'text/plain'});
   file.slice(Math.max(0, file.size - kTailSize)).arrayBuffer().then((tail) => {
     if (ended !== current)
       return;

@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: MIT
+// The web page's figures, in headless Chromium, the page opened from disk:
+//   - the program's own run on the 0..20 worksheet, output thrown away, in
+//     a Worker of the page, against the native program, in turn;
+//   - from the click to the offered file of the 0..20 worksheet, against the
+//     page building a Blob of as many bytes from parts of the same size and
+//     reading back its end, in turn;
+//   - the longest task of the page's thread in each run the page must stay
+//     responsive in (Long Tasks API: wall time; Chromium's trace: the thread
+//     time of the same task), and the time from a click on Stop or
+//     "Neu starten" to the new state drawn;
+//   - how large a Blob of 1 MiB parts this browser still reads back whole.
+//
+//   node bench/web.mjs PAGE.html NATIVE_PROGRAM NODE_MODULES CHROMIUM [RUNS]
+import {spawnSync} from 'node:child_process';
+import {mkdtempSync, openSync, rmSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
+
+const [pagePath, nativePath, modules, chromiumPath, runsText = '7'] = process.argv.slice(2);
+const runs = Number(runsText);
+const require = createRequire(path.join(path.resolve(modules), 'modules.js'));
+const puppeteer = require('puppeteer-core');
+const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+const scratch = mkdtempSync(path.join(tmpdir(), 'aufgaben-bench-'));
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Takes numbers; returns their median.
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// Takes a label and numbers; prints their median and all of them.
+function report(label, values, unit = 'ms') {
+  const shown = values.map((value) => value.toFixed(unit === 'ms' ? 0 : 2));
+  console.log(`  ${label}: median ${median(values).toFixed(unit === 'ms' ? 0 : 2)} ${unit}` +
+              `   (${shown.join(' ')})`);
+}
+
+// Takes nothing; starts headless Chromium with a fresh profile. Returns it.
+async function launch() {
+  return puppeteer.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    userDataDir: mkdtempSync(path.join(scratch, 'profile-')),
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// Takes nothing; in the page before its scripts: keeps its long tasks, the
+// last click and when each state was drawn after it.
+function watchInPage() {
+  window.longTasks = [];
+  performance.mark('aufgaben-uhr');
+  new PerformanceObserver((list) => {
+    for (const task of list.getEntries())
+      window.longTasks.push({start: task.startTime, duration: task.duration});
+  }).observe({type: 'longtask', buffered: true});
+  window.stateShown = {};
+  addEventListener('click', (event) => {
+    window.lastClick = event.timeStamp;
+    window.stateShown = {};
+  }, true);
+  addEventListener('DOMContentLoaded', () => {
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        const {target} = change;
+        const key = change.attributeName === 'href' ? `${target.id}=${target.hasAttribute('href')}`
+                                                    : `${target.id}=${target.dataset.zustand}`;
+        requestAnimationFrame(() => (window.stateShown[key] = performance.now()));
+      }
+    }).observe(document.body, {subtree: true, attributeFilter: ['data-zustand', 'href']});
+  });
+}
+
+// Takes a browser and whether to trace; opens the page and waits until the
+// tutor waits for input. Returns the tab.
+async function openPage(browser, traced = false) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1000, height: 900});
+  await page.evaluateOnNewDocument(watchInPage);
+  if (traced)
+    await page.tracing.start(
+        {categories: ['-*', 'disabled-by-default-devtools.timeline', 'blink.user_timing']});
+  await page.goto(pageUrl);
+  await waitFor(page, 'zustand', 'wartet');
+  return page;
+}
+
+// Takes a tab, an element's id and its state; waits for it.
+async function waitFor(page, id, state, timeout = 120000) {
+  await page.waitForFunction(
+      (element, wanted) => document.getElementById(element).dataset.zustand === wanted,
+      {polling: 10, timeout}, id, state);
+}
+
+// Takes a tab and the key of a state drawn after the last click; returns
+// how many ms after the click it was drawn.
+async function shownAfterClick(page, key) {
+  await page.waitForFunction((wanted) => wanted in window.stateShown, {polling: 10,
+                                                                       timeout: 120000}, key);
+  return page.evaluate((wanted) => window.stateShown[wanted] - window.lastClick, key);
+}
+
+// Takes a tab and the bounds; fills them in and clicks the worksheet's
+// button.
+async function startWorksheet(page, lower, upper) {
+  await page.$eval('#untere', (field, value) => (field.value = value), lower);
+  await page.$eval('#obere', (field, value) => (field.value = value), upper);
+  await page.click('#arbeitsblatt');
+}
+
+// Takes a traced tab; stops the trace. Returns the longest task the page
+// reported (wall time) and the thread time of the task with the most work.
+async function longestTask(page) {
+  const {tasks, mark} = await page.evaluate(() => ({
+    tasks: window.longTasks,
+    mark: performance.getEntriesByName('aufgaben-uhr')[0].startTime,
+  }));
+  const {traceEvents: events} = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
+  const marked = events.find((event) => event.name === 'aufgaben-uhr');
+  let work = 0;
+  for (const task of tasks) {
+    const start = marked.ts + (task.start - mark) * 1000;
+    const end = start + task.duration * 1000;
+    for (const event of events) {
+      if (event.name === 'RunTask' && event.ph === 'X' && event.pid === marked.pid &&
+          event.tid === marked.tid && event.ts <= end && event.ts + event.dur >= start)
+        work = Math.max(work, (event.tdur ?? event.dur) / 1000);
+    }
+  }
+  return {wall: Math.max(0, ...tasks.map((task) => task.duration)), work};
+}
+
+// Takes a tab and the kind of module ('tutor' or 'worksheet'); runs the
+// program on the 0..20 worksheet in a Worker made as the page makes them,
+// its output thrown away. Returns the ms from the start message to the end.
+function programInPage(page, kind) {
+  return page.evaluate((kind) => new Promise((resolve) => {
+    const discard = `
+      onmessage = ({data}) => {
+        const started = performance.now();
+        let input = data.input;
+        runProgram(createProgram, data.program, {
+          read(size) {
+            const bytes = input.subarray(0, size);
+            input = input.subarray(bytes.length);
+            return bytes;
+          },
+          write() {},
+        }).then(() => postMessage(performance.now() - started));
+      };`;
+    const loader = document.getElementById(kind === 'tutor' ? 'tutor-lader' : 'blatt-lader');
+    const code = [loader.textContent, document.getElementById('lauf').textContent, discard];
+    const worker = new Worker(URL.createObjectURL(new Blob(code, {type: 'text/javascript'})));
+    worker.onmessage = ({data}) => {
+      worker.terminate();
+      resolve(data);
+    };
+    worker.postMessage({program: programs[kind], input: new TextEncoder().encode('j0 20\n')});
+  }), kind);
+}
+
+// Takes nothing; runs the native program on the 0..20 worksheet, output to
+// /dev/null, as a shell pipeline starts it. Returns the ms it took.
+function nativeRun() {
+  const started = performance.now();
+  const run = spawnSync(nativePath, {input: 'j0 20\n', stdio: ['pipe', openSync('/dev/null', 'w'),
+                                                              'inherit']});
+  if (run.status !== 0)
+    throw new Error(`${nativePath} ended with ${run.status}`);
+  return performance.now() - started;
+}
+
+// Takes a tab and a size in bytes; builds a Blob of that size as the page
+// builds a worksheet's (parts of 1 MiB made in a Worker and sent to the
+// page) and reads back its end. Returns the ms it took.
+function blobInPage(page, size) {
+  return page.evaluate((size) => new Promise((resolve, reject) => {
+    const code = `
+      onmessage = ({data: size}) => {
+        const part = new Uint8Array(1024 * 1024).fill(65);
+        for (let made = 0; made < size; made += part.length)
+          postMessage(new Blob([part.subarray(0, Math.min(part.length, size - made))]));
+        postMessage(null);
+      };`;
+    const started = performance.now();
+    const worker = new Worker(URL.createObjectURL(new Blob([code], {type: 'text/javascript'})));
+    const parts = [];
+    worker.onmessage = ({data: part}) => {
+      if (part) {
+        parts.push(part);
+        return;
+      }
+      worker.terminate();
+      const file = new Blob(parts, {type: 'text/plain'});
+      file.slice(Math.max(0, file.size - 4096)).arrayBuffer().then(
+          () => resolve(performance.now() - started), (error) => reject(error.message));
+    };
+    worker.postMessage(size);
+  }), size);
+}
+
+const browser = await launch();
+const page = await openPage(browser);
+
+console.log(`\n== The program's own run on the 0..20 worksheet, output thrown away (${runs} runs in turn)`);
+console.log(`page: ${pageUrl}\nnative: ${nativePath}`);
+const times = {native: [], worksheet: [], tutor: []};
+for (const kind of ['worksheet', 'tutor'])
+  await programInPage(page, kind);
+nativeRun();
+for (let run = 0; run < runs; ++run) {
+  times.native.push(nativeRun());
+  times.worksheet.push(await programInPage(page, 'worksheet'));
+  times.tutor.push(await programInPage(page, 'tutor'));
+}
+report('native program (process start to end)', times.native);
+report("worksheet's module in a Worker (without ASYNCIFY)", times.worksheet);
+report("tutor's module in a Worker (with ASYNCIFY)", times.tutor);
+report("ratio worksheet's module / native, pair by pair",
+       times.worksheet.map((time, run) => time / times.native[run]), 'x');
+report("ratio tutor's module / native, pair by pair",
+       times.tutor.map((time, run) => time / times.native[run]), 'x');
+
+console.log(`\n== From the click to the offered file, 0..20 worksheet, against building a Blob of as many bytes (${runs} runs in turn)`);
+const clicks = [];
+const floors = [];
+let size = 0;
+for (let run = 0; run <= runs; ++run) {
+  await startWorksheet(page, '0', '20');
+  const click = await shownAfterClick(page, 'speichern=true');
+  size = await page.$eval('#menge', (amount) => Number(amount.title.replace(/\D/g, '')));
+  const floor = await blobInPage(page, size);
+  if (run > 0) {
+    clicks.push(click);
+    floors.push(floor);
+  }
+}
+console.log(`  worksheet: ${size} bytes`);
+report('click to the offered file', clicks);
+report('the page building a Blob of as many bytes from 1 MiB parts', floors);
+report('ratio, pair by pair', clicks.map((time, run) => time / floors[run]), 'x');
+await page.close();
+
+console.log('\n== Longest task of the page\'s thread (Long Tasks API, wall time; and the thread time');
+console.log('   of the task with the most work, from the trace), and Stop or "Neu starten" to the new state');
+const scenarios = [
+  ['loading the page', async () => {}],
+  ['worksheet 34..100, start to end', async (tab) => {
+    await startWorksheet(tab, '34', '100');
+    await waitFor(tab, 'fortschritt', 'fertig');
+  }],
+  ['worksheet -100..100, Stop after 2 s', async (tab) => {
+    await startWorksheet(tab, '-100', '100');
+    await sleep(2000);
+    const state = await tab.$eval('#fortschritt', (element) => element.dataset.zustand);
+    await tab.click('#stopp');
+    return state === 'laeuft' ? shownAfterClick(tab, 'fortschritt=gestoppt')
+                              : `not stopped: ${state} before 2 s`;
+  }],
+  ...['34', '-2147483648'].map((lower) => [`tutor j ${lower} 100, "Neu starten" after 1 s`,
+                                           async (tab) => {
+    await tab.focus('#eingabe');
+    for (const line of ['j', lower, '100']) {
+      await tab.keyboard.type(line);
+      await tab.keyboard.press('Enter');
+    }
+    await sleep(1000);
+    await tab.click('#neustart');
+    await tab.click('#neustart');
+    return shownAfterClick(tab, 'zustand=startet');
+  }]),
+];
+for (const [name, scenario] of scenarios) {
+  const walls = [];
+  const works = [];
+  const latencies = [];
+  for (let run = 0; run < 3; ++run) {
+    const tab = await openPage(browser, true);
+    const latency = await scenario(tab);
+    await sleep(300);
+    const {wall, work} = await longestTask(tab);
+    walls.push(wall);
+    works.push(work);
+    if (latency !== undefined)
+      latencies.push(latency);
+    await tab.close();
+  }
+  console.log(`  ${name}: longest task ${walls.map((ms) => ms.toFixed(0)).join(', ')} ms` +
+              ` (thread time ${works.map((ms) => ms.toFixed(0)).join(', ')} ms)` +
+              (latencies.length ? `; new state after ${latencies.map((ms) => typeof ms === 'number' ? ms.toFixed(0) : ms).join(', ')} ms` : ''));
+}
+await browser.close();
+
+console.log('\n== A Blob of 1 MiB parts read back whole, each in a fresh browser');
+for (const mebibytes of [256, 500, 512, 768]) {
+  const fresh = await launch();
+  const tab = await openPage(fresh);
+  const outcome = await blobInPage(tab, mebibytes * 1024 * 1024).then(
+      (ms) => `read back (${ms.toFixed(0)} ms)`, (error) => `broken: ${error}`);
+  console.log(`  ${mebibytes} MiB: ${outcome}`);
+  await fresh.close();
+}
+rmSync(scratch, {recursive: true, force: true});
