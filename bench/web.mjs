@@ -299,7 +299,7 @@ for (const [name, scenario] of scenarios) {
 await browser.close();
 
 console.log('\n== A Blob of 1 MiB parts read back whole, each in a fresh browser');
-for (const mebibytes of [256, 500, 512, 768]) {
+for (const mebibytes of [256, 512, 1024, 1536]) {
   const fresh = await launch();
   const tab = await openPage(fresh);
   const outcome = await blobInPage(tab, mebibytes * 1024 * 1024).then(

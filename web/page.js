@@ -57,6 +57,7 @@ function startPage() {
   }
   workerUrls.tutor = workerUrl('tutor-lader');
   workerUrls.worksheet = workerUrl('blatt-lader');
+  workerUrls.parts = workerUrls.worksheet;
   compilePrograms(['tutor-programm', 'blatt-programm'])
       .then(([tutor, worksheet]) => {
         programs.tutor = tutor;

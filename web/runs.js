@@ -7,16 +7,18 @@
 const byId = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
 
-// Each kind of run, 'tutor' and 'worksheet': its module, compiled once on
-// load, and a blob: URL of its Worker's code (its loader and worker.js).
+// Each kind of run, 'tutor' and 'worksheet' (and 'parts', the worksheet's
+// helper): its module, compiled once on load, and a blob: URL of its
+// Worker's code (its loader and worker.js).
 const programs = {tutor: null, worksheet: null};
-const workerUrls = {tutor: null, worksheet: null};
+const workerUrls = {tutor: null, worksheet: null, parts: null};
 
-// Takes a kind of run, the fields of its start message and a function that
-// takes the run's messages; starts the run in a new Worker. Returns the
-// Worker: terminate() ends the run at once, whatever it is doing. A Worker
-// that cannot start or that fails reports a message of type failed.
-function startRun(kind, fields, onMessage) {
+// Takes a kind of run, the fields of its start message, what in them is to
+// be transferred, and a function that takes the run's messages; starts the
+// run in a new Worker. Returns the Worker: terminate() ends the run at once,
+// whatever it is doing. A Worker that cannot start or that fails reports a
+// message of type failed.
+function startRun(kind, fields, transfer, onMessage) {
   let worker;
   try {
     worker = new Worker(workerUrls[kind]);
@@ -29,7 +31,7 @@ function startRun(kind, fields, onMessage) {
     event.preventDefault();
     onMessage({type: kMessage.failed, reason: event.message || 'Fehler im Worker'});
   };
-  worker.postMessage({type: kMessage.start, kind, program: programs[kind], ...fields});
+  worker.postMessage({type: kMessage.start, kind, program: programs[kind], ...fields}, transfer);
   return worker;
 }
 

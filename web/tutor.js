@@ -147,7 +147,7 @@ function startTutor() {
   followEnd = true;
   showState('startet');
   restartButton.disabled = false;
-  current.worker = startRun('tutor', {}, (message) => {
+  current.worker = startRun('tutor', {}, [], (message) => {
     if (session !== current)
       return;
     if (message.type === kMessage.output) {

@@ -18,6 +18,8 @@ const kTutorReadPiece = 16;
 // A worksheet's output goes to the page in Blobs: one each time partSize
 // bytes have come, or at the first write after this many milliseconds, so
 // that the size shows as it grows and Stop keeps all but the last moments.
+// The program cannot wait for the page (its module reads without waiting),
+// so the parts on their way are bounded by the worksheet's limit alone.
 const kPartEvery = 100;
 
 // Takes the module's factory (createProgram), the compiled module (a
@@ -91,18 +93,21 @@ function runTutor(program, post) {
 }
 
 // Takes the compiled worksheet module, the input, the most bytes to keep,
-// the size of a part and a function that posts a message to the page; runs
-// the worksheet and sends its output in Blobs. At the limit the output is
-// full, as a disk is: the run ends at once.
-function runWorksheet(program, input, limit, partSize, post) {
+// the size of a part and a port to the Worker that makes the parts into
+// Blobs; runs the worksheet and sends its output there in parts, then how
+// it ended. At the limit the output is full, as a disk is: the run ends at
+// once.
+function runWorksheet(program, input, limit, partSize, port) {
   const full = {};
-  const staging = new Uint8Array(partSize);
+  let staging = new Uint8Array(partSize);
   let staged = 0;
   let size = 0;
   let posted = performance.now();
   const postPart = () => {
-    if (staged > 0)
-      post({type: kMessage.part, part: new Blob([staging.subarray(0, staged)])});
+    if (staged > 0) {
+      const part = staging.buffer.slice(0, staged);
+      port.postMessage({type: kMessage.part, bytes: part}, [part]);
+    }
     staged = 0;
     posted = performance.now();
   };
@@ -131,14 +136,27 @@ function runWorksheet(program, input, limit, partSize, post) {
     },
   }).then(() => {
     postPart();
-    post({type: kMessage.ended, full: false});
+    port.postMessage({type: kMessage.ended, full: false});
   }, (error) => {
     postPart();
     if (error === full)
-      post({type: kMessage.ended, full: true});
+      port.postMessage({type: kMessage.ended, full: true});
     else
-      post({type: kMessage.failed, reason: String(error)});
+      port.postMessage({type: kMessage.failed, reason: String(error)});
   });
+}
+
+// Takes the port from a worksheet's run and a function that posts a message
+// to the page; makes each part that comes into a Blob for the page, and
+// passes on how the run ended. Making a Blob copies its bytes, some 8 ms a
+// MiB here: in a thread of its own, that goes on while the program runs.
+function makeParts(port, post) {
+  port.onmessage = ({data: message}) => {
+    if (message.type === kMessage.part)
+      post({type: kMessage.part, part: new Blob([message.bytes])});
+    else
+      post(message);
+  };
 }
 
 // In a Worker: the first message starts the run, the others go to it.
@@ -150,8 +168,11 @@ if (typeof WorkerGlobalScope === 'function' && self instanceof WorkerGlobalScope
       toRun?.(message);
     } else if (message.kind === 'tutor') {
       toRun = runTutor(message.program, post);
+    } else if (message.kind === 'parts') {
+      makeParts(message.port, post);
     } else {
-      runWorksheet(message.program, message.input, message.limit, message.partSize, post);
+      runWorksheet(message.program, message.input, message.limit, message.partSize,
+                   message.port);
     }
   };
 }

@@ -26,8 +26,9 @@ const result = byId('ergebnis');
 const ending = byId('schluss');
 const saveLink = byId('speichern');
 
-// The running worksheet (its Worker, the parts so far and their size), or
-// null; and the last one that ended, until its file is offered.
+// The running worksheet (its Worker, the Worker that makes its parts into
+// Blobs, those so far and their size), or null; and the last one that
+// ended, until its file is offered.
 let worksheet = null;
 let ended = null;
 
@@ -55,24 +56,30 @@ function startWorksheet() {
   stopButton.focus();
   showWorksheetState('laeuft', 'Das Arbeitsblatt entsteht …');
   showSize(amount, 0);
-  const current = {worker: null, parts: [], size: 0, upper};
+  const current = {worker: null, parts: null, blobs: [], size: 0, upper};
   worksheet = current;
   ended = null;
   const input = encoder.encode(`j${lower} ${upper}\n`);
-  current.worker = startRun('worksheet', {input, limit: kWorksheetLimit, partSize: kPartSize},
-                            (message) => {
-                              if (worksheet !== current)
-                                return;
-                              if (message.type === kMessage.part) {
-                                current.parts.push(message.part);
-                                current.size += message.part.size;
-                                showSize(amount, current.size);
-                              } else if (message.type === kMessage.ended) {
-                                finishWorksheet(current, message.full ? 'voll' : 'fertig');
-                              } else if (message.type === kMessage.failed) {
-                                finishWorksheet(current, 'fehler', message.reason);
-                              }
-                            });
+  const channel = new MessageChannel();
+  current.parts = startRun('parts', {port: channel.port2}, [channel.port2], (message) => {
+    if (worksheet !== current)
+      return;
+    if (message.type === kMessage.part) {
+      current.blobs.push(message.part);
+      current.size += message.part.size;
+      showSize(amount, current.size);
+    } else if (message.type === kMessage.ended) {
+      finishWorksheet(current, message.full ? 'voll' : 'fertig');
+    } else if (message.type === kMessage.failed) {
+      finishWorksheet(current, 'fehler', message.reason);
+    }
+  });
+  current.worker = startRun(
+      'worksheet', {input, limit: kWorksheetLimit, partSize: kPartSize, port: channel.port1},
+      [channel.port1], (message) => {
+        if (worksheet === current && message.type === kMessage.failed)
+          finishWorksheet(current, 'fehler', message.reason);
+      });
 }
 
 // Takes nothing; ends the running worksheet at once; what came up to then
@@ -80,16 +87,17 @@ function startWorksheet() {
 function stopWorksheet() {
   if (!worksheet)
     return;
-  worksheet.worker.terminate();
   finishWorksheet(worksheet, 'gestoppt');
 }
 
 // Takes the worksheet that has ended, how ('fertig', 'voll', 'gestoppt' or
-// 'fehler') and for 'fehler' the reason; shows how it ended, and offers its
-// output once its end has been read back.
+// 'fehler') and for 'fehler' the reason; ends its Workers, shows how it
+// ended, and offers its output once its end has been read back.
 function finishWorksheet(current, how, reason) {
   worksheet = null;
   ended = current;
+  current.worker.terminate();
+  current.parts.terminate();
   startButton.disabled = false;
   stopButton.disabled = true;
   showSize(amount, current.size);
@@ -114,7 +122,7 @@ function finishWorksheet(current, how, reason) {
 function offerFile(current, how) {
   if (ended !== current)
     return;
-  const file = new Blob(current.parts, {type: 'text/plain'});
+  const file = new Blob(current.blobs, {type: 'text/plain'});
   file.slice(Math.max(0, file.size - kTailSize)).arrayBuffer().then((tail) => {
     if (ended !== current)
       return;
