@@ -200,7 +200,7 @@ function disarmRestart() {
 function pressRestart() {
   if (session && !session.ended && !restartButton.classList.contains('bestaetigen')) {
     restartButton.classList.add('bestaetigen');
-    restartButton.textContent = 'Wirklich neu starten?';
+    restartButton.textContent = 'Wirklich?';
     disarmRestart.timer = setTimeout(disarmRestart, kRestartAsksFor);
     return;
   }

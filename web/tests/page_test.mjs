@@ -428,7 +428,7 @@ for (const lower of ['34', '-2147483648']) {
     await page.click('#neustart');
     await sleep(200);
     assert.ok((await programText(page)).startsWith(before), 'one press restarts nothing');
-    assert.match(await page.$eval('#neustart', (button) => button.textContent), /Wirklich/);
+    assert.equal(await page.$eval('#neustart', (button) => button.textContent), 'Wirklich?');
     await page.click('#neustart');
     const after = await shownAfterClick(page, 'zustand', 'startet');
     assert.ok(after < kNewStateWithin, `the restart showed after ${after} ms`);
