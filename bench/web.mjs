@@ -66,16 +66,14 @@ function watchInPage() {
     window.lastClick = event.timeStamp;
     window.stateShown = {};
   }, true);
-  addEventListener('DOMContentLoaded', () => {
-    new MutationObserver((changes) => {
-      for (const change of changes) {
-        const {target} = change;
-        const key = change.attributeName === 'href' ? `${target.id}=${target.hasAttribute('href')}`
-                                                    : `${target.id}=${target.dataset.zustand}`;
-        requestAnimationFrame(() => (window.stateShown[key] = performance.now()));
-      }
-    }).observe(document.body, {subtree: true, attributeFilter: ['data-zustand', 'href']});
-  });
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      const {target} = change;
+      const key = change.attributeName === 'href' ? `${target.id}=${target.hasAttribute('href')}`
+                                                  : `${target.id}=${target.dataset.zustand}`;
+      requestAnimationFrame(() => (window.stateShown[key] = performance.now()));
+    }
+  }).observe(document, {subtree: true, attributeFilter: ['data-zustand', 'href']});
 }
 
 // Takes a browser and whether to trace; opens the page and waits until the

@@ -105,14 +105,12 @@ function watchInPage() {
     window.lastClick = event.timeStamp;
     window.stateShown = {};
   }, true);
-  addEventListener('DOMContentLoaded', () => {
-    new MutationObserver((changes) => {
-      for (const change of changes) {
-        const key = `${change.target.id}=${change.target.dataset.zustand}`;
-        requestAnimationFrame(() => (window.stateShown[key] = performance.now()));
-      }
-    }).observe(document.body, {subtree: true, attributeFilter: ['data-zustand']});
-  });
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      const key = `${change.target.id}=${change.target.dataset.zustand}`;
+      requestAnimationFrame(() => (window.stateShown[key] = performance.now()));
+    }
+  }).observe(document, {subtree: true, attributeFilter: ['data-zustand']});
   window.programText = () => {
     const walker = document.createTreeWalker(document.getElementById('ausgabe'),
                                              NodeFilter.SHOW_TEXT);
@@ -512,6 +510,8 @@ test('worksheet at its limit: the start, whole, and a plain message', async () =
 
 test('without WebAssembly: the page says so within a second', async () => {
   const page = await openPage({setUp: () => delete window.WebAssembly, state: 'fehler'});
+  const shownAt = await page.evaluate(() => window.stateShown['zustand=fehler']);
+  assert.ok(shownAt < 1000, `shown ${shownAt} ms after the page began to load`);
   const said = await page.$eval('#zustand', (state) => state.textContent);
   assert.match(said, /WebAssembly fehlt oder ist gesperrt.*anderen Browser.*Windows oder Linux/);
   assert.equal(await page.$eval('#fortschritt', (state) => state.textContent), said);
