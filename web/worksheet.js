@@ -5,10 +5,11 @@
 'use strict';
 
 // The most that a worksheet keeps: twice a complete one at 0..20 (128 MB).
-// Chromium delivered Blobs of 1 MiB parts up to 500 MiB whole and broke
-// from 511.5 MiB on in a fresh profile; this leaves half of that. Past it
-// the output is full, as a full disk is: the program ends at once, and the
-// start is offered. Tests set a smaller one before the page loads.
+// Chromium 156 read back Blobs of 1 MiB parts made in a Worker whole up to
+// 1.5 GiB in a fresh profile (bench/web); this keeps the page's memory
+// modest on a small device, with a wide margin. Past it the output is full,
+// as a full disk is: the program ends at once, and the start is offered.
+// Tests set a smaller one before the page loads.
 const kWorksheetLimit = globalThis.aufgabenWorksheetLimit ?? 256 * 1024 * 1024;
 // The output comes from the Worker in Blobs of this size.
 const kPartSize = 1024 * 1024;
