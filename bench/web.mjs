@@ -207,7 +207,8 @@ function blobInPage(page, size) {
 const browser = await launch();
 const page = await openPage(browser);
 
-console.log(`\n== The program's own run on the 0..20 worksheet, output thrown away (${runs} runs in turn)`);
+console.log('\n== The program\'s own run on the 0..20 worksheet, output thrown away' +
+            ` (${runs} runs in turn)`);
 console.log(`page: ${pageUrl}\nnative: ${nativePath}`);
 const times = {native: [], worksheet: [], tutor: []};
 for (const kind of ['worksheet', 'tutor'])
@@ -226,7 +227,8 @@ report("ratio worksheet's module / native, pair by pair",
 report("ratio tutor's module / native, pair by pair",
        times.tutor.map((time, run) => time / times.native[run]), 'x');
 
-console.log(`\n== From the click to the offered file, 0..20 worksheet, against building a Blob of as many bytes (${runs} runs in turn)`);
+console.log('\n== From the click to the offered file, 0..20 worksheet, against building a' +
+            ` Blob of as many bytes (${runs} runs in turn)`);
 const clicks = [];
 const floors = [];
 let size = 0;
@@ -246,8 +248,9 @@ report('the page building a Blob of as many bytes from 1 MiB parts', floors);
 report('ratio, pair by pair', clicks.map((time, run) => time / floors[run]), 'x');
 await page.close();
 
-console.log('\n== Longest task of the page\'s thread (Long Tasks API, wall time; and the thread time');
-console.log('   of the task with the most work, from the trace), and Stop or "Neu starten" to the new state');
+console.log('\n== Longest task of the page\'s thread (Long Tasks API, wall time; and the thread');
+console.log('   time of the task with the most work, from the trace), and Stop or');
+console.log('   "Neu starten" to the new state');
 const scenarios = [
   ['loading the page', async () => {}],
   ['worksheet 34..100, start to end', async (tab) => {
@@ -290,9 +293,10 @@ for (const [name, scenario] of scenarios) {
       latencies.push(latency);
     await tab.close();
   }
-  console.log(`  ${name}: longest task ${walls.map((ms) => ms.toFixed(0)).join(', ')} ms` +
-              ` (thread time ${works.map((ms) => ms.toFixed(0)).join(', ')} ms)` +
-              (latencies.length ? `; new state after ${latencies.map((ms) => typeof ms === 'number' ? ms.toFixed(0) : ms).join(', ')} ms` : ''));
+  const shown = (values) => values.map((ms) => (typeof ms === 'number' ? ms.toFixed(0) : ms));
+  console.log(`  ${name}: longest task ${shown(walls).join(', ')} ms` +
+              ` (thread time ${shown(works).join(', ')} ms)` +
+              (latencies.length ? `; new state after ${shown(latencies).join(', ')} ms` : ''));
 }
 await browser.close();
 
