@@ -28,7 +28,8 @@ const ending = byId('schluss');
 const saveLink = byId('speichern');
 
 // The running worksheet (its Worker, the Worker that makes its parts into
-// Blobs, those so far and their size), or null; and the last one that
+// Blobs, those so far, how many of them the page shows and their size), or
+// null; and the last one that
 // ended, until its file is offered.
 let worksheet = null;
 let ended = null;
@@ -57,7 +58,7 @@ function startWorksheet() {
   stopButton.focus();
   showWorksheetState('laeuft', 'Das Arbeitsblatt entsteht …');
   showSize(amount, 0);
-  const current = {worker: null, parts: null, blobs: [], size: 0, upper};
+  const current = {worker: null, parts: null, blobs: [], shown: 0, size: 0, upper};
   worksheet = current;
   ended = null;
   const input = encoder.encode(`j${lower} ${upper}\n`);
@@ -66,9 +67,11 @@ function startWorksheet() {
     if (worksheet !== current)
       return;
     if (message.type === kMessage.part) {
+      // The size shows once a frame, not once a part.
+      if (current.blobs.length === current.shown)
+        requestAnimationFrame(() => showProgress(current));
       current.blobs.push(message.part);
       current.size += message.part.size;
-      showSize(amount, current.size);
     } else if (message.type === kMessage.ended) {
       finishWorksheet(current, message.full ? 'voll' : 'fertig');
     } else if (message.type === kMessage.failed) {
@@ -81,6 +84,13 @@ function startWorksheet() {
         if (worksheet === current && message.type === kMessage.failed)
           finishWorksheet(current, 'fehler', message.reason);
       });
+}
+
+// Takes a running worksheet; shows its size so far.
+function showProgress(current) {
+  current.shown = current.blobs.length;
+  if (worksheet === current)
+    showSize(amount, current.size);
 }
 
 // Takes nothing; ends the running worksheet at once; what came up to then
