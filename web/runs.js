@@ -63,8 +63,8 @@ function showSize(element, count) {
 }
 
 // Takes why the program cannot run here; says so where the tutor and the
-// worksheet show their state, with what to do instead, and leaves every
-// button of theirs disabled.
+// worksheet show their state and in the output, with what to do instead,
+// and leaves every button of theirs disabled.
 function cannotRun(reason) {
   const text = `Das Programm kann in diesem Browser nicht laufen: ${reason}. Bitte öffnen Sie ` +
                'die Seite in einem anderen Browser, oder nehmen Sie das Programm für Windows ' +
@@ -73,6 +73,8 @@ function cannotRun(reason) {
     byId(id).dataset.zustand = 'fehler';
     byId(id).textContent = text;
   }
+  // Also where the program's output would be, in view from the start.
+  byId('ausgabe').textContent = text;
   for (const id of ['neustart', 'senden', 'arbeitsblatt', 'stopp'])
     byId(id).disabled = true;
   byId('eingabe').readOnly = true;

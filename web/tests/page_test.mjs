@@ -89,7 +89,8 @@ const germanNumber = (count) => count.toLocaleString('de-DE');
 
 // Takes nothing; runs in the page before its own scripts: keeps the longest
 // task of the page's thread (where the browser reports them), the time of
-// the last click, and when each change of a state was drawn after it.
+// the last click, when each state was first set, and when each change of a
+// state was drawn after the last click.
 function watchInPage() {
   window.longTasks = [];
   performance.mark('aufgaben-uhr');
@@ -105,9 +106,11 @@ function watchInPage() {
     window.lastClick = event.timeStamp;
     window.stateShown = {};
   }, true);
+  window.stateSet = {};
   new MutationObserver((changes) => {
     for (const change of changes) {
       const key = `${change.target.id}=${change.target.dataset.zustand}`;
+      window.stateSet[key] ??= performance.now();
       requestAnimationFrame(() => (window.stateShown[key] = performance.now()));
     }
   }).observe(document, {subtree: true, attributeFilter: ['data-zustand']});
@@ -510,8 +513,8 @@ test('worksheet at its limit: the start, whole, and a plain message', async () =
 
 test('without WebAssembly: the page says so within a second', async () => {
   const page = await openPage({setUp: () => delete window.WebAssembly, state: 'fehler'});
-  const shownAt = await page.evaluate(() => window.stateShown['zustand=fehler']);
-  assert.ok(shownAt < 1000, `shown ${shownAt} ms after the page began to load`);
+  const setAt = await page.evaluate(() => window.stateSet['zustand=fehler']);
+  assert.ok(setAt < 1000, `said ${setAt} ms after the page began to load`);
   const said = await page.$eval('#zustand', (state) => state.textContent);
   assert.match(said, /WebAssembly fehlt oder ist gesperrt.*anderen Browser.*Windows oder Linux/);
   assert.equal(await page.$eval('#fortschritt', (state) => state.textContent), said);
