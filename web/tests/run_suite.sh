@@ -7,7 +7,8 @@
 # packages into BUILD_DIR first when they are missing or older than the
 # lockfile, so the source folder is only read. Without the tools it says
 # what is missing and exits with 77 (skipped), or with 1 when
-# AUFGABEN_ALL_PLATFORMS is set, as in CI.
+# AUFGABEN_ALL_PLATFORMS is set, as in CI; there a missing Firefox ESR
+# fails it too.
 # Usage: run_suite.sh SOURCE_DIR BUILD_DIR NATIVE_PROGRAM
 set -eu
 source=$1
@@ -25,6 +26,12 @@ if [ -n "$missing" ]; then
   exit 77
 fi
 
+firefox=$(command -v firefox-esr || true)
+if [ -z "$firefox" ]; then
+  echo "firefox-esr is not installed: the page tests run in Chromium only"
+  [ -z "${AUFGABEN_ALL_PLATFORMS:-}" ] || exit 1
+fi
+
 mkdir -p "$build"
 if [ ! -f "$build/node_modules/.package-lock.json" ] ||
   ! cmp -s "$source/web/package-lock.json" "$build/package-lock.json"; then
@@ -32,7 +39,6 @@ if [ ! -f "$build/node_modules/.package-lock.json" ] ||
   (cd "$build" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi
 
-firefox=$(command -v firefox-esr || true)
 emcmake cmake -S "$source" -B "$build" -DAUFGABEN_NATIVE_PROGRAM="$native" \
   -DAUFGABEN_CHROMIUM="$(command -v chromium)" -DAUFGABEN_FIREFOX="$firefox"
 cmake --build "$build" -j2
