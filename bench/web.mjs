@@ -260,10 +260,13 @@ const scenarios = [
   ['worksheet -100..100, Stop after 2 s', async (tab) => {
     await startWorksheet(tab, '-100', '100');
     await sleep(2000);
-    const state = await tab.$eval('#fortschritt', (element) => element.dataset.zustand);
     await tab.click('#stopp');
-    return state === 'laeuft' ? shownAfterClick(tab, 'fortschritt=gestoppt')
-                              : `not stopped: ${state} before 2 s`;
+    // The limit may have come first.
+    await tab.waitForFunction(
+        () => document.getElementById('fortschritt').dataset.zustand !== 'laeuft', {polling: 10});
+    const state = await tab.$eval('#fortschritt', (element) => element.dataset.zustand);
+    return state === 'gestoppt' ? shownAfterClick(tab, 'fortschritt=gestoppt')
+                                : `not stopped: ${state} first`;
   }],
   ...['34', '-2147483648'].map((lower) => [`tutor j ${lower} 100, "Neu starten" after 1 s`,
                                            async (tab) => {

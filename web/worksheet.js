@@ -158,7 +158,8 @@ function offerFile(current, how) {
     if (ended !== current)
       return;
     showWorksheetState('fehler', `Der Browser konnte die Datei nicht ablegen (${error.message}). ` +
-                                     'Bitte wählen Sie engere Grenzen.');
+                                     'Bitte laden Sie die Seite neu, oder wählen Sie engere ' +
+                                     'Grenzen.');
     startButton.focus();
   });
 }
