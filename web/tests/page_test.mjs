@@ -476,7 +476,9 @@ test('worksheet at 34..100, where the search writes nothing for seconds', async 
 
 // The run would reach the limit of 256 MiB after about 2 s here.
 test('worksheet at -100..100: progress, Stop after 1 s, the start saved', async () => {
-  const page = await openPage();
+  // A limit far beyond what a second brings, so that Stop comes first also
+  // on a fast machine.
+  const page = await openPage({setUp: `window.aufgabenWorksheetLimit = ${2 * 1024 ** 3}`});
   await startWorksheet(page, '-100', '100');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'stopp');
   const amount = () => page.$eval('#menge', (menge) => menge.title);
