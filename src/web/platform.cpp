@@ -14,8 +14,8 @@
 // AUFGABEN_INPUT_AT_ONCE and without ASYNCIFY, which costs time all through
 // the search. The page ends a run by ending its Worker, so a write needs no
 // answer; at the worksheet's limit, writeOutput throws, which ends the run
-// at once as a full disk does. The page has one input and one output, so the descriptors are not
-// needed.
+// at once as a full disk does. The page has one input and one output, so
+// the descriptors are not needed.
 #include "platform.h"
 
 #include <emscripten.h>
