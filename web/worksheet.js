@@ -86,6 +86,12 @@ function startWorksheet() {
       });
 }
 
+// Takes nothing; hides the size, where there is no worksheet to measure.
+function hideSize() {
+  amount.textContent = '';
+  amount.removeAttribute('title');
+}
+
 // Takes a running worksheet; shows its size so far.
 function showProgress(current) {
   current.shown = current.blobs.length;
@@ -111,7 +117,10 @@ function finishWorksheet(current, how, reason) {
   current.parts.terminate();
   startButton.disabled = false;
   stopButton.disabled = true;
-  showSize(amount, current.size);
+  if (how === 'fehler')
+    hideSize();
+  else
+    showSize(amount, current.size);
   const texts = {
     fertig: 'Fertig.',
     gestoppt: 'Gestoppt. Gespeichert werden kann, was bis dahin entstanden ist.',
@@ -145,6 +154,7 @@ function offerFile(current, how) {
     // and there is no worksheet to offer.
     if (how === 'fertig' && BigInt(current.upper) > 100n) {
       showWorksheetState('abbruch', `Kein Arbeitsblatt: ${lines[lines.length - 1]}`);
+      hideSize();
       saveLink.hidden = true;
       startButton.focus();
       return;

@@ -461,6 +461,7 @@ test('worksheet at 0..101: the abort text is the reason, no file', async () => {
   await waitForWorksheet(page, 'abbruch');
   assert.equal(await page.$eval('#fortschritt', (state) => state.textContent),
                'Kein Arbeitsblatt: Obere Grenze groesser als 100: Programmabbruch');
+  assert.equal(await page.$eval('#menge', (amount) => amount.textContent), '', 'no size');
   assert.equal(await page.$eval('#speichern', (link) => link.hidden || !link.href), true);
   await closePage(page);
 });
