@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console.h"
 
+#include "failure.h"
 #include "platform.h"
 
 #include <algorithm>
@@ -105,6 +106,8 @@ char *reserveOutput(Output &out, size_t size) {
 }
 
 void flushOutput(Output &out) {
-  writeOutput(out.fd, out.buffer, out.used);
+  int written = writeOutput(out.fd, out.buffer, out.used);
+  if (written != kWritten)
+    endOnWriteFailure(written);
   out.used = 0;
 }

@@ -58,7 +58,8 @@ void writeText(Output &out, std::string_view text);
 // least that many bytes may be written. The writer then sets used.
 char *reserveOutput(Output &out, size_t size);
 
-// Takes an output; writes out what it holds. If the output cannot be written
-// (a reader that went away, a full disk, a closed descriptor), nobody will
-// see anything more, and the process ends at once with status 0.
+// Takes an output; writes out what it holds. If that fails, the process
+// ends at once (endOnWriteFailure): quietly with status 0 when the reader
+// went away, with a message and status 1 on a full disk or a closed
+// descriptor.
 void flushOutput(Output &out);

@@ -3,9 +3,11 @@
 // space into equal parts, every one within two bounds, one after another.
 #include "console.h"
 #include "dialog.h"
+#include "failure.h"
 #include "platform.h"
 
 int main() {
+  nameProgram("aufgaben-generator");
   prepareStandardStreams();
   static Console console;
   openConsole(console, kStandardInput, kStandardOutput);

@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: MIT
-// What the console needs of the system it runs on: standard input and
-// output as descriptors, reading, writing and the quiet end. Each system has
-// one file of its own (unix/, windows/, web/), and the build picks one.
+// What the programs need of the system they run on: standard input, output
+// and error as descriptors, reading, writing, whether a descriptor is a
+// terminal, and the end of the process. Each system has one file of its own
+// (unix/, windows/, web/), and the build picks one.
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 
-// Takes nothing; prepares standard input and output for the console, in the
+// What writeOutput gives back when every byte went out, and when the reader
+// went away (a closed pipe: `| head`, a pager that quits). Any other failure
+// is given back as its errno.
+constexpr int kWritten = 0;
+constexpr int kReaderGone = -1;
+
+// Takes nothing; prepares the standard streams for the programs, in the
 // system's own text conventions.
 void prepareStandardStreams();
 
@@ -18,7 +27,17 @@ void prepareStandardStreams();
 // nothing more can be read.
 size_t readInput(int fd, char *buffer, size_t size);
 
-// Takes a descriptor and bytes; writes all of them. If they cannot be
-// written (a reader that went away, a full disk, a closed descriptor),
-// nobody will see anything more, and the process ends at once with status 0.
-void writeOutput(int fd, const char *data, size_t size);
+// Takes a descriptor and bytes; writes all of them, waiting where the
+// descriptor is not ready. Returns kWritten, kReaderGone, or the errno of
+// the failure (ENOSPC for a full disk, EBADF for a closed descriptor).
+int writeOutput(int fd, const char *data, size_t size);
+
+// Takes a text in UTF-8; writes it to standard error as well as that can
+// be done, where a terminal shows its letters as they are meant.
+void writeError(std::string_view text);
+
+// Takes a descriptor; returns whether it is a terminal (a console).
+bool isTerminal(int fd);
+
+// Takes an exit status; ends the process at once with it.
+[[noreturn]] void endProcess(int status);

@@ -181,6 +181,7 @@ struct Transcript {
 TEST(Program, WritesTheWholeDefaultWorksheet) {
   Finished run = runProgram(kProgram, "n");
   ASSERT_TRUE(endedWell(run.status));
+  EXPECT_EQ(run.errors, "");
   std::string start = kIntroduction + kWait + kFirstExercises[0] + kNext + kFirstExercises[1] +
                       kNext + kFirstExercises[2] + kNext;
   ASSERT_EQ(run.output.substr(0, start.size()), start);
@@ -217,6 +218,7 @@ TEST(Program, WritesTheDialogTextsExactly) {
     Finished run = runProgram(kProgram, c.input);
     EXPECT_TRUE(endedWell(run.status)) << c.input;
     EXPECT_EQ(run.output, c.output) << c.input;
+    EXPECT_EQ(run.errors, "") << c.input;
   }
 }
 
@@ -400,25 +402,34 @@ TEST(Program, AsksForEachBoundBeforeReadingIt) {
   EXPECT_TRUE(endedWell(waitChild(child, 10000)));
 }
 
-// Whoever reads the output goes away: the program ends at once, with 0.
+// Whoever reads the output goes away (`| head`, a pager that quits): the
+// program ends at once, quietly and with 0.
 TEST(Program, EndsQuietlyWhenItsReaderGoesAway) {
   const char *inputs[] = {"n", "j-100 100\n", "j-2147483648 100\n", "j-2147483648 2\n"};
   for (const char *input : inputs) {
     int file = openInputFile(input);
-    Child child = startChild(kProgram, file, kPipe);
+    Child child = startChild(kProgram, file, kPipe, kPipe);
     close(file);
     std::string seen;
     ASSERT_TRUE(readUntil(child.output, seen, kNext, 10000)) << input;
     close(child.output);
     EXPECT_TRUE(endedWell(waitChild(child, 5000))) << input;
+    EXPECT_EQ(readFor(child.error, 1000), "") << input;
+    close(child.error);
   }
 }
 
-TEST(Program, EndsQuietlyWhenItsOutputIsClosed) {
+// An output that cannot take the worksheet is no success: one line on
+// standard error says why, and the status is 1.
+TEST(Program, ReportsAnOutputThatIsClosed) {
   int empty = openInputFile("");
-  Child closed = startChild(kProgram, empty, kClosed);
-  EXPECT_TRUE(endedWell(waitChild(closed, 5000)));
+  Child child = startChild(kProgram, empty, kClosed, kPipe);
   close(empty);
+  EXPECT_EQ(readFor(child.error, 5000),
+            platformLines("aufgaben-generator: Schreibfehler: die Ausgabe ist geschlossen oder "
+                          "nicht zum Schreiben offen\n"));
+  EXPECT_EQ(waitChild(child, 5000), 1);
+  close(child.error);
 }
 
 // Without standard input, as after `aufgaben-generator <&-`, every read

@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The real program on descriptors that only Unix offers: a full disk, and
-// pipes that someone has left non-blocking.
+// The real program on descriptors that only Unix offers: outputs that fill
+// up, and pipes that someone has left non-blocking.
 #include "program.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -13,14 +21,157 @@ namespace {
 
 const char *const kProgram = AUFGABEN_GENERATOR;
 
-TEST(Program, EndsQuietlyWhenTheDiskIsFull) {
-  int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0);
-  int empty = openInputFile("");
-  Child child = startChild(kProgram, empty, full);
-  EXPECT_EQ(waitChild(child, 5000), 0);
-  close(full);
-  close(empty);
+const std::string kNoSpace =
+    "aufgaben-generator: Schreibfehler: kein Platz mehr auf dem Datentraeger\n";
+
+// Takes a descriptor; returns the whole file behind it, from its start, or
+// nothing if it is no regular file (/dev/full reads as endless zeros).
+std::string fileText(int fd) {
+  std::string text;
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+    return text;
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    ssize_t got = pread(fd, buffer, sizeof buffer, at);
+    if (got <= 0)
+      return text;
+    text.append(buffer, static_cast<size_t>(got));
+    at += got;
+  }
+}
+
+// What became of a worksheet written to an output that fills up.
+struct Filled {
+  int status;
+  std::string errors;
+  std::string kept; // what the output holds afterwards
+};
+
+// Takes an output and a limit on the size of files (0: none); writes the
+// worksheet at 0..20 (128 MB) to it and returns how that ended.
+Filled fill(int output, rlim_t fileLimit) {
+  int input = openInputFile("j0 20\n");
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  // Past the limit a write fails with EFBIG instead of ending the process:
+  // SIGXFSZ is ignored, which the child inherits, and so is the limit.
+  if (fileLimit != 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited{fileLimit, before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  Child child = startChild(kProgram, input, output, kPipe);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, SIG_DFL);
+  close(input);
+  Filled filled;
+  filled.errors = readFor(child.error, 20000);
+  filled.status = waitChild(child, 10000);
+  close(child.error);
+  filled.kept = fileText(output);
+  close(output);
+  return filled;
+}
+
+// Takes a file name and a size; mounts a tmpfs of that size in a mount
+// namespace of a user namespace of its own (no root needed), writes the
+// worksheet into a file there and returns how that ended; or returns
+// status -2 if this system allows no such namespace.
+Filled fillTmpfs(size_t bytes) {
+  int result[2], errors[2];
+  if (!makePipe(result) || !makePipe(errors))
+    return {-2, "", ""};
+  pid_t helper = fork();
+  if (helper == 0) {
+    uid_t uid = getuid();
+    gid_t gid = getgid();
+    auto put = [](const char *path, const std::string &text) {
+      int fd = open(path, O_WRONLY);
+      return fd >= 0 && write(fd, text.data(), text.size()) == ssize_t(text.size()) &&
+             close(fd) == 0;
+    };
+    char dir[] = "/tmp/aufgaben-full-XXXXXX";
+    std::string options = "size=" + std::to_string(bytes);
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !put("/proc/self/setgroups", "deny") ||
+        !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mkdtemp(dir) ||
+        mount("tmpfs", dir, "tmpfs", 0, options.c_str()) != 0)
+      _exit(3);
+    int file = open((std::string(dir) + "/blatt.txt").c_str(), O_RDWR | O_CREAT, 0600);
+    Filled filled = fill(file, 0);
+    std::string report = std::to_string(filled.status) + "\n" + filled.errors;
+    (void)!write(errors[1], report.data(), report.size());
+    (void)!write(result[1], filled.kept.data(), filled.kept.size());
+    _exit(0);
+  }
+  close(result[1]);
+  close(errors[1]);
+  std::string kept = readFor(result[0], 60000);
+  std::string report = readFor(errors[0], 1000);
+  close(result[0]);
+  close(errors[0]);
+  int helperStatus = 0;
+  waitpid(helper, &helperStatus, 0);
+  if (!WIFEXITED(helperStatus) || WEXITSTATUS(helperStatus) != 0)
+    return {-2, "", ""};
+  size_t line = report.find('\n');
+  return {std::stoi(report.substr(0, line)), report.substr(line + 1), kept};
+}
+
+// An output that fills up: the program stops at once with one line on
+// standard error and status 1, and what it had written stands as it was
+// written, nothing after the failure.
+TEST(Program, ReportsAnOutputThatFillsUp) {
+  const std::string worksheet = runProgram(kProgram, "j0 20\n").output;
+  ASSERT_GT(worksheet.size(), 100'000'000u);
+  const struct {
+    const char *name;
+    Filled filled;
+    std::string errors;
+    size_t kept; // bytes kept, or 0 for any number
+  } rows[] = {
+      {"/dev/full", fill(open("/dev/full", O_RDWR), 0), kNoSpace, 0},
+      {"a file at its size limit (ulimit -f)", fill(fileno(tmpfile()), 1'000'000),
+       "aufgaben-generator: Schreibfehler: die Datei darf nicht weiter wachsen\n", 1'000'000},
+      {"a tmpfs of 1 MiB", fillTmpfs(1 << 20), kNoSpace, 1 << 20},
+  };
+  for (const auto &row : rows) {
+    if (row.filled.status == -2) {
+      ADD_FAILURE() << row.name << ": no user namespace for a tmpfs on this system";
+      continue;
+    }
+    EXPECT_EQ(row.filled.status, 1) << row.name;
+    EXPECT_EQ(row.filled.errors, row.errors) << row.name;
+    if (row.kept != 0) {
+      EXPECT_EQ(row.filled.kept.size(), row.kept) << row.name;
+    }
+    EXPECT_TRUE(worksheet.starts_with(row.filled.kept)) << row.name;
+  }
+}
+
+// A reader on a socket (node's pipes to a child are sockets) that goes
+// away with bytes unread, while the program is between two writes, leaves
+// the socket reset, not broken: that is a reader gone too, quiet and with
+// status 0. Whether bytes are left unread at that moment is a race, so the
+// reader goes away twenty times, each time in the middle of reading.
+TEST(Program, EndsQuietlyWhenItsReaderOnASocketGoesAway) {
+  for (int run = 0; run < 20; ++run) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    int input = openInputFile("j-100 100\n");
+    Child child = startChild(kProgram, input, ends[1], kPipe);
+    close(input);
+    close(ends[1]);
+    std::string seen;
+    while (seen.size() < 4'000'000 && readSome(ends[0], seen, 1000)) {
+    }
+    close(ends[0]);
+    EXPECT_EQ(waitChild(child, 5000), 0) << "run " << run;
+    EXPECT_EQ(readFor(child.error, 1000), "") << "run " << run;
+    close(child.error);
+  }
 }
 
 // Takes a descriptor; makes it non-blocking, as a shell or an editor that

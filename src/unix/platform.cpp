@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The console on Unix: plain read and write on the descriptors.
+// The programs on Unix: plain read and write on the descriptors.
 #include "platform.h"
 
 #include <cerrno>
@@ -27,10 +27,23 @@ bool readyToRetry(int error, int fd, short event) {
   }
 }
 
+// Takes the errno of a failed write; returns it as writeOutput gives it
+// back. A reader that went away leaves a pipe broken (EPIPE), or a socket
+// reset when it left bytes unread (ECONNRESET: node's pipes to a child are
+// sockets). A quota that is used up is, to the user, a disk that is full.
+int writeFailure(int error) {
+  if (error == EPIPE || error == ECONNRESET)
+    return kReaderGone;
+  if (error == EDQUOT)
+    return ENOSPC;
+  return error;
+}
+
 } // namespace
 
 void prepareStandardStreams() {
-  // A reader that goes away shows up as a failed write, which ends the run.
+  // A reader that goes away shows up as a failed write (EPIPE), which ends
+  // the run quietly.
   std::signal(SIGPIPE, SIG_IGN);
 }
 
@@ -44,14 +57,39 @@ size_t readInput(int fd, char *buffer, size_t size) {
   }
 }
 
-void writeOutput(int fd, const char *data, size_t size) {
+int writeOutput(int fd, const char *data, size_t size) {
   while (size > 0) {
     ssize_t wrote = write(fd, data, size);
-    if (wrote < 0 && readyToRetry(errno, fd, POLLOUT))
-      continue;
-    if (wrote <= 0)
-      _exit(0);
+    if (wrote < 0) {
+      int error = errno;
+      if (readyToRetry(error, fd, POLLOUT))
+        continue;
+      return writeFailure(error);
+    }
+    // No byte taken and no error: a device that is full.
+    if (wrote == 0)
+      return ENOSPC;
     data += wrote;
     size -= static_cast<size_t>(wrote);
   }
+  return kWritten;
+}
+
+void writeError(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t wrote = write(kStandardError, text.data(), text.size());
+    if (wrote < 0 && errno == EINTR)
+      continue;
+    if (wrote <= 0)
+      return;
+    text.remove_prefix(static_cast<size_t>(wrote));
+  }
+}
+
+bool isTerminal(int fd) {
+  return isatty(fd) == 1;
+}
+
+void endProcess(int status) {
+  _exit(status);
 }

@@ -1,24 +1,26 @@
 // SPDX-License-Identifier: MIT
-// The console in a web page, compiled to WebAssembly and run in a Worker of
-// its own for each run (web/worker.js). The Worker gives the module two
+// The programs in a web page, compiled to WebAssembly and run in a Worker of
+// its own for each run (web/worker.js). The Worker gives the module these
 // functions:
 //
 //   readInput(size)    at most size bytes (a Uint8Array), no bytes at end of
 //                      input; in the tutor a promise of them, which the
 //                      program waits for;
 //   writeOutput(bytes) takes the bytes, a view into the program's memory
-//                      that it copies.
+//                      that it copies;
+//   writeError(bytes)  the same for standard error.
 //
 // The tutor's module waits for a promise through Emscripten's ASYNCIFY; the
 // worksheet's, whose input is known before it starts, is built with
 // AUFGABEN_INPUT_AT_ONCE and without ASYNCIFY, which costs time all through
 // the search. The page ends a run by ending its Worker, so a write needs no
-// answer; at the worksheet's limit, writeOutput throws, which ends the run
-// at once as a full disk does. The page has one input and one output, so
-// the descriptors are not needed.
+// answer and never fails; at the worksheet's limit, writeOutput throws,
+// which ends the run at once. The page has one input, one output and one
+// place for errors, so the descriptors are not needed.
 #include "platform.h"
 
 #include <emscripten.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +46,10 @@ EM_ASYNC_JS(size_t, pageRead, (char *buffer, size_t size), {
 EM_JS(void, pageWrite, (const char *data, size_t size),
       { Module['writeOutput'](HEAPU8.subarray(data, data + size)); });
 
+// Takes bytes; hands them to the page as standard error.
+EM_JS(void, pageWriteError, (const char *data, size_t size),
+      { Module['writeError'](HEAPU8.subarray(data, data + size)); });
+
 } // namespace
 
 void prepareStandardStreams() {
@@ -54,6 +60,19 @@ size_t readInput(int, char *buffer, size_t size) {
   return pageRead(buffer, size);
 }
 
-void writeOutput(int, const char *data, size_t size) {
+int writeOutput(int, const char *data, size_t size) {
   pageWrite(data, size);
+  return kWritten;
+}
+
+void writeError(std::string_view text) {
+  pageWriteError(text.data(), text.size());
+}
+
+bool isTerminal(int) {
+  return false;
+}
+
+void endProcess(int status) {
+  _exit(status);
 }

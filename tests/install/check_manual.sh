@@ -43,13 +43,14 @@ for section in "$@"; do
   esac
 done
 
-# The session shown in the examples up to the first pause, the closing lines and
-# the abort message.
+# The session shown in the examples up to the first pause, the closing lines,
+# the abort message and the message of a full disk.
 session=$(printf 'j-3 3\n' | "$program")
 abort=$(printf 'j0 101\n' | "$program" | tail -n 1)
+full=$(printf 'n' | "$program" 2>&1 >/dev/full || true)
 quoted=$(printf '%s\n' "$session" | sed -n 1,20p
   printf '%s\n' "$session" | tail -n 4
-  printf '%s\n' "$abort")
+  printf '%s\n' "$abort" "$full")
 printf '%s\n' "$quoted" | tr -s ' ' | sed 's/^ //; s/ $//' | while IFS= read -r line; do
   [ -n "$line" ] || continue
   case $text in

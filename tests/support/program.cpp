@@ -37,13 +37,17 @@ std::string readFor(int fd, int timeoutMs) {
 Finished runProgram(const char *path, std::string_view input) {
   // The input comes from a file, so a long output never stalls on it.
   int file = openInputFile(input);
-  Child child = startChild(path, file, kPipe);
+  Child child = startChild(path, file, kPipe, kPipe);
   close(file);
   Finished run;
   long long deadline = nowMs() + 120000;
   while (nowMs() < deadline && readSome(child.output, run.output, 1000)) {
   }
   close(child.output);
+  // What goes to standard error is a line or two, which the pipe holds.
+  while (nowMs() < deadline && readSome(child.error, run.errors, 1000)) {
+  }
+  close(child.error);
   run.status = waitChild(child, 10000);
   return run;
 }

@@ -12,16 +12,18 @@ struct Child {
   intptr_t process; // the process id on Unix, the process handle on Windows
   int input;        // write end of the child's standard input, or -1
   int output;       // read end of the child's standard output, or -1
+  int error;        // read end of the child's standard error, or -1
 };
 
-// Standard input or output of a child: a pipe to the caller, or a given
-// descriptor, or closed.
+// A standard stream of a child: a pipe to the caller, or a given
+// descriptor, or closed, or (standard error only) the caller's own.
 constexpr int kPipe = -1;
 constexpr int kClosed = -2;
+constexpr int kInherit = -3;
 
-// Takes the program's path and what its standard input and output are to
-// be; starts it and returns it. Stops the test process if it cannot.
-Child startChild(const char *path, int input = kPipe, int output = kPipe);
+// Takes the program's path and what its standard input, output and error
+// are to be; starts it and returns it. Stops the test process if it cannot.
+Child startChild(const char *path, int input = kPipe, int output = kPipe, int error = kInherit);
 
 // Takes a descriptor, the text read so far and a time limit; appends what
 // arrives within the limit. Returns false at the end of output.
@@ -50,11 +52,13 @@ bool makePipe(int fds[2]);
 
 struct Finished {
   std::string output;
-  int status; // exit status, or -1
+  std::string errors; // what it wrote to standard error
+  int status;         // exit status, or -1
 };
 
 // Takes the program's path and its whole input; runs it to the end with
-// that input followed by end of input, and returns its output and status.
+// that input followed by end of input, and returns its output, its
+// standard error and its status.
 Finished runProgram(const char *path, std::string_view input);
 
 // Takes a text with "\n" for each line break; returns it with the line

@@ -29,6 +29,9 @@ WINEDEBUG=-all
 export WINEPREFIX WINEDEBUG
 unset DISPLAY
 mkdir -p "$WINEPREFIX"
+work=$(mktemp -d "${TMPDIR:-/tmp}/aufgaben-windows.XXXXXX")
+cleanup='rm -rf "$work"'
+trap "$cleanup" EXIT
 
 # One wineserver for every wine call (a program then starts in about 0.2 s,
 # not 1.5 s), ended with this script if this script started it. The first
@@ -36,10 +39,48 @@ mkdir -p "$WINEPREFIX"
 # starts inherit them, and a pipe from ctest among them would keep ctest
 # waiting until the server ends.
 if wineserver -p 2>/dev/null; then
-  trap 'wineserver -k 2>/dev/null || true' EXIT
+  cleanup="$cleanup; wineserver -k 2>/dev/null || true"
+  trap "$cleanup" EXIT
 fi
 wine wineboot --init </dev/null >/dev/null 2>&1
 
 cmake -S "$source" -B "$build" --toolchain "$source/cmake/mingw-w64.cmake"
 cmake --build "$build" -j2
 ctest --test-dir "$build" -j2 --output-on-failure
+
+# Outputs of this system under the program, as wine hands them on: a full
+# disk (/dev/full), a file that may grow no further (ulimit -f, in blocks
+# of 1 KiB in bash, SIGXFSZ ignored) and a reader that goes away after
+# 1000 bytes. The first two must be reported, with status 1 and the
+# worksheet's start in the file; the third is quiet, with status 0.
+program=$build/aufgaben-generator.exe
+worksheet() {
+  printf 'j0 20\n' | wine "$program"
+}
+failed=0
+check() {
+  row=$1 expected_status=$2 expected_errors=$3 status=$4
+  # A line on standard error ends in CR LF, as every line the program writes.
+  [ -z "$expected_errors" ] || expected_errors="$expected_errors$(printf '\r')"
+  errors=$(cat "$work/errors")
+  if [ "$status" != "$expected_status" ] || [ "$errors" != "$expected_errors" ]; then
+    printf 'FAIL: %s: status %s, standard error: %s\n' "$row" "$status" "$errors" >&2
+    failed=1
+  else
+    printf '%s: status %s, standard error: %s\n' "$row" "$status" "${errors:-(nothing)}"
+  fi
+}
+status=0
+worksheet >/dev/full 2>"$work/errors" || status=$?
+check /dev/full 1 'aufgaben-generator: Schreibfehler: kein Platz mehr auf dem Datentraeger' $status
+status=0
+bash -c 'ulimit -f 1000; trap "" XFSZ; printf "j0 20\n" | exec wine "$1" >"$2" 2>"$3"' \
+  sh "$program" "$work/blatt.txt" "$work/errors" || status=$?
+check 'a file at its size limit' 1 \
+  'aufgaben-generator: Schreibfehler: die Ausgabe nimmt keine Daten an' $status
+worksheet 2>/dev/null | head -c 1024000 | cmp -s - "$work/blatt.txt" ||
+  { echo "FAIL: the file at its size limit is not the worksheet's first 1024000 bytes" >&2; failed=1; }
+status=$({ worksheet 2>"$work/errors"; echo $? >"$work/status"; } | head -c 1000 >/dev/null
+  cat "$work/status")
+check 'a reader that goes away' 0 '' "$status"
+exit $failed

@@ -416,10 +416,11 @@ test('typed: the end after the last Enter, the text stays, restart by keyboard',
   await closePage(page);
 });
 
-// The tutor searching where exercises are far apart (34..100: none at all,
-// for seconds) and at the widest bounds: "Neu starten" in the middle asks
-// once more, then ends the run at once, whatever it does.
-for (const lower of ['34', '-2147483648']) {
+// The tutor searching at the widest bounds, where it never ends: "Neu
+// starten" in the middle asks once more, then ends the run at once,
+// whatever it does. (34..100, where no exercise is found at all, is over in
+// less than half a second here: too soon to be stopped in the middle.)
+for (const lower of ['-2147483648']) {
   test(`typed: j ${lower} 100, "Neu starten" in the middle`, async () => {
     const page = await openPage();
     await typeLines(page, ['j', lower, '100']);

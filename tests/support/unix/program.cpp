@@ -22,12 +22,13 @@ void fail(const char *what) {
 
 } // namespace
 
-Child startChild(const char *path, int input, int output) {
+Child startChild(const char *path, int input, int output, int error) {
   // A test writes to a child that may have gone: that must not end the test.
   std::signal(SIGPIPE, SIG_IGN);
-  int in[2] = {-1, -1}, out[2] = {-1, -1};
+  int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
   if ((input == kPipe && pipe2(in, O_CLOEXEC) != 0) ||
-      (output == kPipe && pipe2(out, O_CLOEXEC) != 0))
+      (output == kPipe && pipe2(out, O_CLOEXEC) != 0) ||
+      (error == kPipe && pipe2(err, O_CLOEXEC) != 0))
     fail("pipe");
   pid_t pid = fork();
   if (pid < 0)
@@ -39,11 +40,12 @@ Child startChild(const char *path, int input, int output) {
     auto connect = [](int mode, int pipeEnd, int target) {
       if (mode == kClosed)
         close(target);
-      else if (dup2(mode == kPipe ? pipeEnd : mode, target) < 0)
+      else if (mode != kInherit && dup2(mode == kPipe ? pipeEnd : mode, target) < 0)
         _exit(127);
     };
     connect(input, in[0], STDIN_FILENO);
     connect(output, out[1], STDOUT_FILENO);
+    connect(error, err[1], STDERR_FILENO);
     execl(path, path, static_cast<char *>(nullptr));
     _exit(127);
   }
@@ -51,7 +53,9 @@ Child startChild(const char *path, int input, int output) {
     close(in[0]);
   if (output == kPipe)
     close(out[1]);
-  return {pid, in[1], out[0]};
+  if (error == kPipe)
+    close(err[1]);
+  return {pid, in[1], out[0], err[0]};
 }
 
 bool readSome(int fd, std::string &collected, int timeoutMs) {

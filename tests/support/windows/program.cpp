@@ -50,15 +50,19 @@ HANDLE connect(int mode, bool childReads, int &mine) {
 
 } // namespace
 
-Child startChild(const char *path, int input, int output) {
-  Child child{0, -1, -1};
+Child startChild(const char *path, int input, int output, int error) {
+  Child child{0, -1, -1, -1};
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = connect(input, true, child.input);
   startup.hStdOutput = connect(output, false, child.output);
-  HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
-  startup.hStdError = errors && errors != INVALID_HANDLE_VALUE ? inheritable(errors) : nullptr;
+  if (error == kInherit) {
+    HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdError = errors && errors != INVALID_HANDLE_VALUE ? inheritable(errors) : nullptr;
+  } else {
+    startup.hStdError = connect(error, false, child.error);
+  }
   std::string commandLine = std::string("\"") + path + "\"";
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
