@@ -3,7 +3,9 @@
 
 #include "platform.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 
 namespace {
 
@@ -26,31 +28,43 @@ constexpr struct {
 // "Systemfehler %d", for any other errno.
 constexpr std::string_view kOtherReason = "Systemfehler ";
 
+// A message is one line of at most this many bytes; longer ones are cut.
+constexpr size_t kMessageRoom = 1024;
+
 } // namespace
 
 void nameProgram(const char *name) {
   programName = name;
 }
 
-void endWithError(int status, std::string_view message) {
-  std::string line = programName;
-  line += ": ";
-  line += message;
-  line += '\n';
-  writeError(line);
+void endWithError(int status, std::string_view message, std::string_view more,
+                  std::string_view rest) {
+  char line[kMessageRoom];
+  size_t used = 0;
+  for (std::string_view piece :
+       {std::string_view(programName), std::string_view(": "), message, more, rest}) {
+    size_t size = std::min(piece.size(), sizeof line - 1 - used);
+    std::copy_n(piece.data(), size, line + used);
+    used += size;
+  }
+  line[used++] = '\n';
+  writeError({line, used});
   endProcess(status);
 }
 
-std::string failureReason(int error) {
+std::string_view failureReason(int error, char (&room)[32]) {
   for (const auto &known : kReasons) {
     if (known.error == error)
-      return std::string(known.reason);
+      return known.reason;
   }
-  return std::string(kOtherReason) + std::to_string(error);
+  size_t size = kOtherReason.copy(room, sizeof room);
+  size = static_cast<size_t>(std::to_chars(room + size, room + sizeof room, error).ptr - room);
+  return {room, size};
 }
 
 void endOnWriteFailure(int failure) {
   if (failure == kReaderGone)
     endProcess(0);
-  endWithError(1, std::string(kWriteFailure) + failureReason(failure));
+  char room[32];
+  endWithError(1, kWriteFailure, failureReason(failure, room));
 }

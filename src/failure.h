@@ -3,16 +3,17 @@
 // the program, and a failing status.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 // Takes the program's name, with which its messages begin; keeps it (a
 // literal, or anything else that lives as long as the process).
 void nameProgram(const char *name);
 
-// Takes a status and a message; writes "NAME: MESSAGE\n" to standard error
-// and ends the process with that status.
-[[noreturn]] void endWithError(int status, std::string_view message);
+// Takes a status and up to three pieces of a message; writes
+// "NAME: MESSAGE\n" to standard error and ends the process with that
+// status.
+[[noreturn]] void endWithError(int status, std::string_view message, std::string_view more = {},
+                               std::string_view rest = {});
 
 // Takes what writeOutput gave back for a failed write. A reader that went
 // away ends the process quietly with status 0: that is how a pipeline is
@@ -20,6 +21,6 @@ void nameProgram(const char *name);
 // "NAME: Schreibfehler: REASON" and ends it with status 1.
 [[noreturn]] void endOnWriteFailure(int failure);
 
-// Takes an errno; returns the system's reason for it in German words, in
-// plain ASCII ("kein Platz mehr auf dem Datentraeger").
-std::string failureReason(int error);
+// Takes an errno and room for a number; returns the system's reason for it
+// in German words, in plain ASCII ("kein Platz mehr auf dem Datentraeger").
+std::string_view failureReason(int error, char (&room)[32]);

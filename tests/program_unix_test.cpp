@@ -7,9 +7,7 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <sched.h>
 #include <string>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -74,50 +72,40 @@ Filled fill(int output, rlim_t fileLimit) {
   return filled;
 }
 
-// Takes a file name and a size; mounts a tmpfs of that size in a mount
-// namespace of a user namespace of its own (no root needed), writes the
-// worksheet into a file there and returns how that ended; or returns
-// status -2 if this system allows no such namespace.
+// Takes a size; runs the worksheet at 0..20 into a file on a tmpfs of that
+// size, mounted in a mount namespace of a user namespace of its own (no
+// root needed; util-linux's unshare, which also runs natively beside an
+// emulated test), and returns how that ended; or status -2 if this system
+// allows no such namespace.
 Filled fillTmpfs(size_t bytes) {
-  int result[2], errors[2];
-  if (!makePipe(result) || !makePipe(errors))
+  char script[] = "/tmp/aufgaben-tmpfs-XXXXXX";
+  int fd = mkstemp(script);
+  std::string text = "#!/bin/sh\n"
+                     "dir=$(mktemp -d) || exit 99\n"
+                     "trap 'rm -rf \"$dir\"' EXIT\n"
+                     "unshare --user --map-root-user --mount sh -c '\n"
+                     "  mount -t tmpfs -o size=" +
+                     std::to_string(bytes) +
+                     " tmpfs \"$0\" || exit 99\n"
+                     "  printf \"j0 20\\n\" | \"$1\" >\"$0/blatt.txt\"\n"
+                     "  status=$?\n"
+                     "  cat \"$0/blatt.txt\"\n"
+                     "  exit $status' \"$dir\" '" +
+                     std::string(kProgram) + "'\n";
+  if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+      fchmod(fd, 0700) != 0 || close(fd) != 0)
     return {-2, "", ""};
-  pid_t helper = fork();
-  if (helper == 0) {
-    uid_t uid = getuid();
-    gid_t gid = getgid();
-    auto put = [](const char *path, const std::string &text) {
-      int fd = open(path, O_WRONLY);
-      return fd >= 0 && write(fd, text.data(), text.size()) == ssize_t(text.size()) &&
-             close(fd) == 0;
-    };
-    char dir[] = "/tmp/aufgaben-full-XXXXXX";
-    std::string options = "size=" + std::to_string(bytes);
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !put("/proc/self/setgroups", "deny") ||
-        !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mkdtemp(dir) ||
-        mount("tmpfs", dir, "tmpfs", 0, options.c_str()) != 0)
-      _exit(3);
-    int file = open((std::string(dir) + "/blatt.txt").c_str(), O_RDWR | O_CREAT, 0600);
-    Filled filled = fill(file, 0);
-    std::string report = std::to_string(filled.status) + "\n" + filled.errors;
-    (void)!write(errors[1], report.data(), report.size());
-    (void)!write(result[1], filled.kept.data(), filled.kept.size());
-    _exit(0);
-  }
-  close(result[1]);
-  close(errors[1]);
-  std::string kept = readFor(result[0], 60000);
-  std::string report = readFor(errors[0], 1000);
-  close(result[0]);
-  close(errors[0]);
-  int helperStatus = 0;
-  waitpid(helper, &helperStatus, 0);
-  if (!WIFEXITED(helperStatus) || WEXITSTATUS(helperStatus) != 0)
-    return {-2, "", ""};
-  size_t line = report.find('\n');
-  return {std::stoi(report.substr(0, line)), report.substr(line + 1), kept};
+  Child child = startChild(script, kClosed, kPipe, kPipe);
+  Filled filled;
+  filled.kept = readFor(child.output, 60000);
+  filled.errors = readFor(child.error, 1000);
+  filled.status = waitChild(child, 10000);
+  close(child.output);
+  close(child.error);
+  unlink(script);
+  if (filled.status == 99)
+    filled.status = -2;
+  return filled;
 }
 
 // An output that fills up: the program stops at once with one line on
