@@ -95,6 +95,50 @@ if(CPACK_GENERATOR STREQUAL "DEB" AND NOT DEFINED ENV{SOURCE_DATE_EPOCH})
 endif()
 ]=])
 
+# The package's architecture: Debian's name for the processor the program
+# is built for, not the one that builds it. Where the compiler names a
+# Debian triplet (x86_64-linux-gnu, aarch64-linux-gnu), dpkg-architecture
+# knows the name; else it comes from CMAKE_SYSTEM_PROCESSOR. No toolchain
+# file sets it; -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE=... overrides it.
+find_program(AUFGABEN_DPKG_ARCHITECTURE dpkg-architecture)
+mark_as_advanced(AUFGABEN_DPKG_ARCHITECTURE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE triplet
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+set(debian_architecture "")
+if(AUFGABEN_DPKG_ARCHITECTURE AND triplet)
+  execute_process(COMMAND ${AUFGABEN_DPKG_ARCHITECTURE} -t ${triplet} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE debian_architecture OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_QUIET RESULT_VARIABLE unknown_triplet)
+  if(unknown_triplet)
+    set(debian_architecture "")
+  endif()
+endif()
+if(NOT debian_architecture)
+  string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
+  if(processor MATCHES "^(x86_64|amd64)$")
+    set(debian_architecture amd64)
+  elseif(processor MATCHES "^(aarch64|arm64)$")
+    set(debian_architecture arm64)
+  elseif(processor MATCHES "^i[3-6]86$")
+    set(debian_architecture i386)
+  elseif(processor MATCHES "^armv[67]")
+    set(debian_architecture armhf)
+  elseif(processor MATCHES "^(ppc64le|powerpc64le)$")
+    set(debian_architecture ppc64el)
+  elseif(processor MATCHES "^(riscv64|s390x|mips64el)$")
+    set(debian_architecture ${processor})
+  endif()
+endif()
+if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  message(STATUS "The Debian package is for ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}, as given")
+elseif(debian_architecture)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_architecture})
+  message(STATUS "The Debian package is for ${debian_architecture}")
+else()
+  message(WARNING "No Debian architecture known for the processor ${CMAKE_SYSTEM_PROCESSOR} "
+    "(compiler target ${triplet}): give it as -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE=...")
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PRE_BUILD_SCRIPTS ${AUFGABEN_DEBIAN_FINISH})
 set(CPACK_PROJECT_CONFIG_FILE ${AUFGABEN_DEBIAN_TIME})
