@@ -4,25 +4,16 @@
 # program and its tests for arm64 into BUILD_DIR and runs them there under
 # qemu-user, the package's check included; then compares the program's
 # output under qemu with NATIVE_PROGRAM's on a table of inputs. Without the
-# tools it says what is missing and exits with 77 (skipped), or with 1 when
-# AUFGABEN_ALL_PLATFORMS is set, as in CI.
+# tools it is skipped (tests/checks.sh).
 # Usage: run_suite.sh SOURCE_DIR BUILD_DIR NATIVE_PROGRAM
 set -eu
 source=$1
 build=$2
 native=$3
+. "$source/tests/checks.sh"
 
-missing=
-for tool in aarch64-linux-gnu-g++ qemu-aarch64 readelf; do
-  command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
-done
-[ -f /usr/src/googletest/CMakeLists.txt ] || missing="$missing /usr/src/googletest"
-if [ -n "$missing" ]; then
-  echo "arm64 tests skipped, missing:$missing"
-  echo "(Debian: apt-get install --no-install-recommends g++-aarch64-linux-gnu qemu-user googletest)"
-  [ -z "${AUFGABEN_ALL_PLATFORMS:-}" ] || exit 1
-  exit 77
-fi
+require "arm64 tests" "g++-aarch64-linux-gnu qemu-user googletest" \
+  aarch64-linux-gnu-g++ qemu-aarch64 readelf /usr/src/googletest/CMakeLists.txt
 
 cmake -S "$source" -B "$build" --toolchain "$source/cmake/aarch64-linux-gnu.cmake"
 cmake --build "$build" -j2
@@ -42,16 +33,12 @@ first() {
   if [ "$1" = all ]; then cat; else head -c "$1"; fi
 }
 
-failed=0
+work=$(mktemp -d "${TMPDIR:-/tmp}/aufgaben-arm64.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 while read -r limit input; do
-  expected=$(printf %b "$input" | "$native" | first "$limit" | cksum)
-  got=$(printf %b "$input" | "$emulated" | first "$limit" | cksum)
-  if [ "$got" = "$expected" ]; then
-    printf "same output on '%s', %s bytes: %s\n" "$input" "$limit" "$got"
-  else
-    printf "FAIL: the output under qemu differs on '%s', %s bytes\n" "$input" "$limit" >&2
-    failed=1
-  fi
+  printf %b "$input" | "$native" | first "$limit" >"$work/native"
+  printf %b "$input" | "$emulated" | first "$limit" >"$work/emulated"
+  same_output "'$input', $limit bytes, under qemu" "$work/native" "$work/emulated"
 done <<'INPUTS'
 all n
 all j0 20\n
@@ -61,4 +48,3 @@ all j7 3\n
 4000000 j-2000000 100\n
 4000000 j-2147483648 100\n
 INPUTS
-exit $failed

@@ -3,18 +3,13 @@
 # Installs the build into a temporary prefix and checks what arrives there:
 # exactly the program and its two manual pages, a program that runs, and
 # pages that man shows: the English one by default, the German one for
-# `man -L de`. Without man that last check is left out, or fails where
-# every check must run (AUFGABEN_ALL_PLATFORMS set, as in CI).
+# `man -L de`. Without man that last check is left out (tests/checks.sh).
 # Usage: check_install.sh CMAKE BUILD_DIR SOURCE_DIR
 set -eu
 cmake=$1
 build=$2
 source=$3
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$source/tests/checks.sh"
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/aufgaben-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
@@ -51,6 +46,5 @@ $english"
   printf '%s\n' "$german" | grep -qx 'BESCHREIBUNG' || fail "man -L de shows no BESCHREIBUNG:
 $german"
 else
-  echo "man is not installed: the pages are not shown"
-  [ -z "${AUFGABEN_ALL_PLATFORMS:-}" ] || exit 1
+  cannot_check_part "man is not installed: the pages are not shown"
 fi

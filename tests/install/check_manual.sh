@@ -2,26 +2,17 @@
 # SPDX-License-Identifier: MIT
 # Checks a manual page: plain ASCII, renders without a single groff
 # warning, has the sections named, names the project's version, and quotes
-# the program's texts as the program writes them. Exits with 77 (skipped)
-# when groff is missing, or fails where every check must run
-# (AUFGABEN_ALL_PLATFORMS set, as in CI).
+# the program's texts as the program writes them. Skipped without groff
+# (tests/checks.sh).
 # Usage: check_manual.sh PAGE PROGRAM VERSION SECTION...
 set -eu
 page=$1
 program=$2
 version=$3
 shift 3
+. "$(dirname "$0")/../checks.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-if ! command -v groff >/dev/null 2>&1; then
-  echo "groff is not installed"
-  [ -z "${AUFGABEN_ALL_PLATFORMS:-}" ] || exit 1
-  exit 77
-fi
+require "manual page checks" groff-base groff
 
 if LC_ALL=C grep -n '[^[:print:][:space:]]' "$page"; then
   fail "$page is not plain ASCII"

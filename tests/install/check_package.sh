@@ -4,10 +4,9 @@
 # name, metadata and contents, its time stamps, and that the packed program
 # runs; with the check no-build-path also that the program holds no path of
 # this build, with hardened that hardening-check passes it, with depends
-# that Depends names the library packages the program needs. Exits with 77
-# (skipped) when dpkg-deb is missing, and passes without the hardening check
-# when hardening-check is; where every check must run (AUFGABEN_ALL_PLATFORMS
-# set, as in CI), either fails it. For a cross build, DEB_HOST_ARCH is the
+# that Depends names the library packages the program needs. Skipped
+# without dpkg-deb, and without hardening-check it passes without that
+# check (tests/checks.sh). For a cross build, DEB_HOST_ARCH is the
 # package's architecture and AUFGABEN_EMULATOR the command that runs its
 # program.
 # Usage: check_package.sh CPACK BUILD_DIR VERSION SOURCE_DIR [no-build-path] [hardened] [depends]
@@ -18,16 +17,9 @@ version=$3
 source=$4
 shift 4
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$source/tests/checks.sh"
 
-if ! command -v dpkg-deb >/dev/null 2>&1; then
-  echo "dpkg-deb is not installed"
-  [ -z "${AUFGABEN_ALL_PLATFORMS:-}" ] || exit 1
-  exit 77
-fi
+require "package checks" dpkg dpkg-deb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/aufgaben-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -115,8 +107,7 @@ for check in "$@"; do
     if command -v hardening-check >/dev/null 2>&1; then
       hardening-check --nocfprotection "$program" || fail "hardening-check"
     else
-      echo "hardening-check (devscripts) is not installed: hardening not checked"
-      [ -z "${AUFGABEN_ALL_PLATFORMS:-}" ] || exit 1
+      cannot_check_part "hardening-check (devscripts) is not installed: hardening not checked"
     fi
     ;;
   depends)

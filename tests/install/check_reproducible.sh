@@ -9,11 +9,7 @@
 # Usage: tests/install/check_reproducible.sh
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$root/tests/checks.sh"
 
 commit=$(git -C "$root" rev-parse --verify HEAD) || fail "$root is not a git checkout"
 work=$(mktemp -d "${TMPDIR:-/tmp}/aufgaben-reproducible.XXXXXX")

@@ -2,25 +2,16 @@
 # SPDX-License-Identifier: MIT
 # The Windows suite, as one test of the native build: cross-builds the
 # program and its tests with MinGW-w64 into BUILD_DIR and runs them there
-# under wine, the ZIP's check included. Without the tools it says what is
-# missing and exits with 77 (skipped), or with 1 when
-# AUFGABEN_ALL_PLATFORMS is set, as in CI.
+# under wine, the ZIP's check included. Without the tools it is skipped
+# (tests/checks.sh).
 # Usage: run_suite.sh SOURCE_DIR BUILD_DIR
 set -eu
 source=$1
 build=$2
+. "$source/tests/checks.sh"
 
-missing=
-for tool in x86_64-w64-mingw32-g++-posix wine wineserver; do
-  command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
-done
-[ -f /usr/src/googletest/CMakeLists.txt ] || missing="$missing /usr/src/googletest"
-if [ -n "$missing" ]; then
-  echo "Windows tests skipped, missing:$missing"
-  echo "(Debian: apt-get install --no-install-recommends g++-mingw-w64-x86-64-posix googletest wine64 wine)"
-  [ -z "${AUFGABEN_ALL_PLATFORMS:-}" ] || exit 1
-  exit 77
-fi
+require "Windows tests" "g++-mingw-w64-x86-64-posix googletest wine64 wine" \
+  x86_64-w64-mingw32-g++-posix wine wineserver /usr/src/googletest/CMakeLists.txt
 
 # A wine prefix of its own, outside the source tree (about 700 MB, made once
 # in about 10 s). No X display is needed, and wine's debug output stays off.
