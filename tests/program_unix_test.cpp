@@ -168,41 +168,63 @@ void makeNonBlocking(int fd) {
   ASSERT_EQ(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK), 0);
 }
 
-// A reader that comes late to a non-blocking output still gets every byte.
+// Takes nothing; returns the processor time, in seconds, that the children
+// waited for so far have used.
+double childrenSeconds() {
+  rusage used{};
+  getrusage(RUSAGE_CHILDREN, &used);
+  return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+         static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+}
+
+// How long the program is kept waiting on a descriptor that is not ready,
+// and the most processor time it may use meanwhile: waiting is done in
+// poll, not by trying again and again. (Its whole work here takes some
+// 20 ms natively and some 450 ms under qemu.)
+constexpr int kKeptWaitingMs = 1500;
+constexpr double kMostSecondsWhileWaiting = 1.0;
+
+// A reader that comes late to a non-blocking output still gets every byte,
+// and the program waits for it without burning the processor.
 TEST(Program, KeepsEveryByteOnANonBlockingOutput) {
   int output[2];
   ASSERT_TRUE(makePipe(output));
   makeNonBlocking(output[1]);
   int answer = openInputFile("n");
+  double before = childrenSeconds();
   Child child = startChild(kProgram, answer, output[1]);
   close(answer);
   close(output[1]);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(kKeptWaitingMs));
   std::string seen = readFor(output[0], 20000);
   close(output[0]);
   EXPECT_EQ(waitChild(child, 10000), 0);
+  EXPECT_LT(childrenSeconds() - before, kMostSecondsWhileWaiting);
   std::string expected = runProgram(kProgram, "n").output;
   EXPECT_EQ(seen.size(), expected.size());
   EXPECT_TRUE(seen == expected);
 }
 
 // A non-blocking input with nothing typed yet is no end of input: the
-// program waits for the answer, and after it for a key.
+// program waits for the answer, and after it for a key, without burning
+// the processor.
 TEST(Program, WaitsOnANonBlockingInput) {
   int input[2];
   ASSERT_TRUE(makePipe(input));
   makeNonBlocking(input[0]);
+  double before = childrenSeconds();
   Child child = startChild(kProgram, input[0], kPipe);
   close(input[0]);
   std::string seen;
   ASSERT_TRUE(readUntil(child.output, seen, "(j/n)?\n", 10000));
-  EXPECT_EQ(readFor(child.output, 300), "") << "nothing before the answer";
+  EXPECT_EQ(readFor(child.output, kKeptWaitingMs / 2), "") << "nothing before the answer";
   ASSERT_EQ(write(input[1], "n", 1), 1);
   ASSERT_TRUE(readUntil(child.output, seen, "Bitte Taste druecken\n\n", 10000));
-  EXPECT_EQ(readFor(child.output, 300), "") << "nothing before a key";
+  EXPECT_EQ(readFor(child.output, kKeptWaitingMs / 2), "") << "nothing before a key";
   close(input[1]);
   seen += readFor(child.output, 20000);
   EXPECT_EQ(waitChild(child, 10000), 0);
+  EXPECT_LT(childrenSeconds() - before, kMostSecondsWhileWaiting);
   std::string expected = runProgram(kProgram, "n").output;
   EXPECT_EQ(seen.size(), expected.size());
   EXPECT_TRUE(seen == expected);
