@@ -34,10 +34,11 @@ std::string readFor(int fd, int timeoutMs) {
   return collected;
 }
 
-Finished runProgram(const char *path, std::string_view input) {
+Finished runProgram(const char *path, std::string_view input,
+                    const std::vector<std::string> &arguments) {
   // The input comes from a file, so a long output never stalls on it.
   int file = openInputFile(input);
-  Child child = startChild(path, file, kPipe, kPipe);
+  Child child = startChild(path, file, kPipe, kPipe, arguments);
   close(file);
   Finished run;
   long long deadline = nowMs() + 120000;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Child {
   intptr_t process; // the process id on Unix, the process handle on Windows
@@ -21,9 +22,11 @@ constexpr int kPipe = -1;
 constexpr int kClosed = -2;
 constexpr int kInherit = -3;
 
-// Takes the program's path and what its standard input, output and error
-// are to be; starts it and returns it. Stops the test process if it cannot.
-Child startChild(const char *path, int input = kPipe, int output = kPipe, int error = kInherit);
+// Takes the program's path, what its standard input, output and error are
+// to be, and its arguments; starts it and returns it. Stops the test
+// process if it cannot.
+Child startChild(const char *path, int input = kPipe, int output = kPipe, int error = kInherit,
+                 const std::vector<std::string> &arguments = {});
 
 // Takes a descriptor, the text read so far and a time limit; appends what
 // arrives within the limit. Returns false at the end of output.
@@ -56,10 +59,11 @@ struct Finished {
   int status;         // exit status, or -1
 };
 
-// Takes the program's path and its whole input; runs it to the end with
-// that input followed by end of input, and returns its output, its
-// standard error and its status.
-Finished runProgram(const char *path, std::string_view input);
+// Takes the program's path, its whole input and its arguments; runs it to
+// the end with that input followed by end of input, and returns its
+// output, its standard error and its status.
+Finished runProgram(const char *path, std::string_view input,
+                    const std::vector<std::string> &arguments = {});
 
 // Takes a text with "\n" for each line break; returns it with the line
 // breaks of this system, as the program writes them and as Enter types them

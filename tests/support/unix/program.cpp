@@ -22,7 +22,8 @@ void fail(const char *what) {
 
 } // namespace
 
-Child startChild(const char *path, int input, int output, int error) {
+Child startChild(const char *path, int input, int output, int error,
+                 const std::vector<std::string> &arguments) {
   // A test writes to a child that may have gone: that must not end the test.
   std::signal(SIGPIPE, SIG_IGN);
   int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
@@ -46,7 +47,11 @@ Child startChild(const char *path, int input, int output, int error) {
     connect(input, in[0], STDIN_FILENO);
     connect(output, out[1], STDOUT_FILENO);
     connect(error, err[1], STDERR_FILENO);
-    execl(path, path, static_cast<char *>(nullptr));
+    std::vector<char *> argv{const_cast<char *>(path)};
+    for (const std::string &argument : arguments)
+      argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(path, argv.data());
     _exit(127);
   }
   if (input == kPipe)

@@ -50,7 +50,8 @@ HANDLE connect(int mode, bool childReads, int &mine) {
 
 } // namespace
 
-Child startChild(const char *path, int input, int output, int error) {
+Child startChild(const char *path, int input, int output, int error,
+                 const std::vector<std::string> &arguments) {
   Child child{0, -1, -1, -1};
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -63,7 +64,11 @@ Child startChild(const char *path, int input, int output, int error) {
   } else {
     startup.hStdError = connect(error, false, child.error);
   }
+  // Each argument in quotes; the tests' arguments hold no quote and do not
+  // end in a backslash, so nothing else needs escaping.
   std::string commandLine = std::string("\"") + path + "\"";
+  for (const std::string &argument : arguments)
+    commandLine += " \"" + argument + "\"";
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                       &startup, &process))

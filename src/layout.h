@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+// The forms in which aufgaben-blatt writes its sheets: plain text, an HTML
+// page to print, and Moodle XML. Each is a record of the same steps, which
+// writeSheets (sheet_writer.h) takes in turn.
+#pragma once
+
+#include "console.h"
+#include "search.h"
+#include "sheets.h"
+
+#include <cstdint>
+
+// What every page says about where its exercises come from.
+struct Heading {
+  SearchBounds bounds;
+  Listing listing;
+  bool all;           // the whole list, not sheets
+  int64_t firstSheet; // the run of sheets written
+  int64_t lastSheet;
+  bool key;      // with the solutions
+  int64_t pages; // sheets and keys begun so far
+};
+
+// The steps of a document, in the order writeSheets takes them: begin;
+// for each sheet (or once, for the whole list) beginSheet, task for each
+// exercise on it, endSheet; then, with the key, for each sheet beginKey,
+// solution for each exercise, endKey; end. position is the exercise's
+// place on its sheet (its number in the whole list), number its number in
+// the list.
+struct Layout {
+  void (*begin)(Output &out, const Heading &heading);
+  void (*beginSheet)(Output &out, const Heading &heading, int64_t sheet);
+  void (*task)(Output &out, const Heading &heading, int64_t position, int64_t number,
+               const Exercise &exercise);
+  void (*endSheet)(Output &out, const Heading &heading);
+  void (*beginKey)(Output &out, const Heading &heading, int64_t sheet);
+  // None where each task holds its own solution.
+  void (*solution)(Output &out, const Heading &heading, int64_t position, int64_t number,
+                   const Exercise &exercise);
+  void (*endKey)(Output &out, const Heading &heading);
+  void (*end)(Output &out, const Heading &heading);
+};
+
+extern const Layout kTextLayout;
+extern const Layout kHtmlLayout;
+extern const Layout kMoodleLayout;
+
+// Takes an output and a whole number; writes it as "%d" does.
+void writeInteger(Output &out, int64_t value);
+
+// Takes an output and a count; writes it in German, "4.896".
+void writeGermanCount(Output &out, int64_t count);
+
+// Takes an output and a value of an exercise; writes it as "%.0f" does.
+void writeGivenValue(Output &out, double value);
+
+// Takes an output and a given point (A or B); writes "x | y | z".
+void writeGivenCoordinates(Output &out, const Point3 &point);
+
+// Takes an output, k and the exercise; writes its division point Pk as
+// "Pk(x|y|z)".
+void writeDivisionPoint(Output &out, int k, const Exercise &exercise);
+
+// The lines that every form writes alike, each without markup and without
+// a line break.
+
+// Takes an output; writes the title of the sheets.
+void writeTitle(Output &out);
+
+// Takes an output, the heading and a sheet; writes where it comes from:
+// "Blatt 1 von 490 · Grenzen -5 bis 5 · 10 von 4.896 Aufgaben", or for
+// the whole list "Alle 4.896 Aufgaben · Grenzen -5 bis 5".
+void writeSheetFacts(Output &out, const Heading &heading, int64_t sheet);
+
+// Takes an output; writes what the pupils are to do.
+void writeInstruction(Output &out);
+
+// Takes an output and what goes before and after each field and between
+// two; writes the fields to fill in, "Name:", "Klasse:" and "Datum:".
+void writeNameFields(Output &out, std::string_view before, std::string_view after,
+                     std::string_view between);
+
+// Takes an output and the heading; writes the bounds, "Grenzen -5 bis 5".
+void writeBounds(Output &out, const Heading &heading);
+
+// Takes an output, the heading and a number; writes its place in the list,
+// "Nr. 817 von 4.896".
+void writeListNumber(Output &out, const Heading &heading, int64_t number);
+
+// Takes an output, the heading, the place and the number; writes the
+// heading of a task, "Aufgabe 3 (Nr. 817 von 4.896)", or for the whole
+// list "Nr. 817 von 4.896".
+void writeTaskHeading(Output &out, const Heading &heading, int64_t position, int64_t number);
+
+// Takes an output and an exercise; writes what is given:
+// "A(-5 | -4 | -3), B(-2 | 2 | 3), n = 3".
+void writeGiven(Output &out, const Exercise &exercise);
+
+// Takes an output, the heading and a sheet; writes the key's heading,
+// "Lösungen zu Blatt 1 von 490", or "Lösungen zu allen 4.896 Aufgaben".
+void writeKeyHeading(Output &out, const Heading &heading, int64_t sheet);
+
+// Takes an output, the heading, the place and the number; writes the
+// heading of a solution, "Nr. 817 (Aufgabe 3)", or "Nr. 817".
+void writeSolutionHeading(Output &out, const Heading &heading, int64_t position, int64_t number);
+
+// Takes an output and an exercise; writes both distances: "Abstand von A
+// und B: 9, Abstand benachbarter Teilpunkte: 3".
+void writeDistances(Output &out, const Exercise &exercise);

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// Exercises as Moodle XML, to import into a question bank: a category
+// named after the bounds, then one cloze question ("Lückentext") for each
+// exercise. It asks for every coordinate of the division points between A
+// and B and for the distance between neighbouring points, each as a
+// numerical field with tolerance 0, and holds the worked solution as its
+// general feedback. Moodle's cloze syntax takes "{", "}", "~" and "#" as
+// its own anywhere in the question's text, so none of them stands there
+// but in the fields.
+#include "layout.h"
+
+namespace {
+
+constexpr std::string_view kBegin = R"(<?xml version="1.0" encoding="UTF-8"?>
+<quiz>
+  <question type="category">
+    <category>
+      <text>$course$/Aufgaben-Generator/)";
+constexpr std::string_view kCategoryEnd = R"(</text>
+    </category>
+  </question>
+)";
+constexpr std::string_view kEnd = "</quiz>\n";
+constexpr std::string_view kQuestionStart = R"(  <question type="cloze">
+    <name>
+      <text>Teilpunkte )";
+constexpr std::string_view kTextStart = R"(</text>
+    </name>
+    <questiontext format="html">
+      <text><![CDATA[<p>Die Punkte A()";
+constexpr std::string_view kGivenMiddle = ") und B(";
+constexpr std::string_view kGivenParts = ") teilen ihre Strecke in n = ";
+constexpr std::string_view kGivenEnd =
+    " gleiche Teile.</p>\n<p>Gib die Koordinaten der Teilpunkte zwischen A und B an "
+    "(P0 = A, Pn = B) und den Abstand benachbarter Teilpunkte.</p>\n";
+// "<p>Pk( {1:NUMERICAL:=x:0} | {1:NUMERICAL:=y:0} | {1:NUMERICAL:=z:0} )</p>"
+constexpr std::string_view kPointStart = "<p>P";
+constexpr std::string_view kPointOpen = "( ";
+constexpr std::string_view kPointGap = " | ";
+constexpr std::string_view kPointEnd = " )</p>\n";
+constexpr std::string_view kFieldStart = "{1:NUMERICAL:=";
+constexpr std::string_view kFieldEnd = ":0}";
+constexpr std::string_view kPartDistanceStart = "<p>Abstand benachbarter Teilpunkte: ";
+constexpr std::string_view kTextEnd = "</p>]]></text>\n    </questiontext>\n";
+constexpr std::string_view kFeedbackStart = R"(    <generalfeedback format="html">
+      <text><![CDATA[<p>Von Teilpunkt zu Teilpunkt: (B - A) / n = ()";
+constexpr std::string_view kFeedbackPoints = ")</p>\n<p>";
+constexpr std::string_view kFeedbackDistances = "</p>\n<p>";
+constexpr std::string_view kFeedbackEnd = "</p>]]></text>\n    </generalfeedback>\n";
+constexpr std::string_view kQuestionEnd = R"(    <penalty>0.3333333</penalty>
+    <hidden>0</hidden>
+  </question>
+)";
+constexpr std::string_view kPointsGap = " ";
+
+// Takes an output and a value; writes the numerical field that asks for
+// it, exactly.
+void writeField(Output &out, double value) {
+  writeText(out, kFieldStart);
+  writeGivenValue(out, value);
+  writeText(out, kFieldEnd);
+}
+
+void begin(Output &out, const Heading &heading) {
+  writeText(out, kBegin);
+  writeBounds(out, heading);
+  writeText(out, kCategoryEnd);
+}
+
+void nothing(Output &, const Heading &) {}
+
+void nothingFor(Output &, const Heading &, int64_t) {}
+
+void question(Output &out, const Heading &heading, int64_t, int64_t number,
+              const Exercise &exercise) {
+  writeText(out, kQuestionStart);
+  writeListNumber(out, heading, number);
+  writeText(out, kTextStart);
+  writeGivenCoordinates(out, exercise.a);
+  writeText(out, kGivenMiddle);
+  writeGivenCoordinates(out, exercise.b);
+  writeText(out, kGivenParts);
+  writeInteger(out, exercise.parts);
+  writeText(out, kGivenEnd);
+  const DivisionPointTable &points = exercise.points;
+  for (int k = 1; k < exercise.parts; ++k) {
+    writeText(out, kPointStart);
+    writeInteger(out, k);
+    writeText(out, kPointOpen);
+    writeField(out, points.x[k]);
+    writeText(out, kPointGap);
+    writeField(out, points.y[k]);
+    writeText(out, kPointGap);
+    writeField(out, points.z[k]);
+    writeText(out, kPointEnd);
+  }
+  writeText(out, kPartDistanceStart);
+  writeField(out, exercise.partDistance);
+  writeText(out, kTextEnd);
+  if (heading.key) {
+    writeText(out, kFeedbackStart);
+    writeGivenCoordinates(out, exercise.step);
+    writeText(out, kFeedbackPoints);
+    for (int k = 0; k <= exercise.parts; ++k) {
+      if (k > 0)
+        writeText(out, kPointsGap);
+      writeDivisionPoint(out, k, exercise);
+    }
+    writeText(out, kFeedbackDistances);
+    writeDistances(out, exercise);
+    writeText(out, kFeedbackEnd);
+  }
+  writeText(out, kQuestionEnd);
+}
+
+void end(Output &out, const Heading &) {
+  writeText(out, kEnd);
+}
+
+} // namespace
+
+const Layout kMoodleLayout = {begin,      nothingFor, question, nothing,
+                              nothingFor, nullptr,    nothing,  end};

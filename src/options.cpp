@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: MIT
+#include "options.h"
+
+#include "numbers.h"
+#include "sheets.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+const std::string_view kSheetHelp =
+    "Aufruf: aufgaben-blatt [OPTION]...\n"
+    "Schreibt ein Arbeitsblatt mit Aufgaben zur Teilung einer Strecke im Raum,\n"
+    "dazu die Lösungen, auf die Standardausgabe.\n"
+    "\n"
+    "Die Aufgaben kommen aus der vollständigen, nummerierten Liste aller\n"
+    "Aufgaben zwischen den Grenzen, in der Reihenfolge des Aufgaben-Generators.\n"
+    "Bei N Aufgaben und K je Blatt gibt es T Blätter (N/K, aufgerundet), und\n"
+    "Blatt S hält die Aufgaben Nr. S, S+T, S+2T, ... bis N. So kommt jede\n"
+    "Aufgabe auf genau ein Blatt, und benachbarte Blätter sind zwei Fassungen\n"
+    "derselben Arbeit.\n"
+    "\n"
+    "  --von L            untere Grenze (sonst -5)\n"
+    "  --bis U            obere Grenze, höchstens 100 (sonst 5)\n"
+    "  --aufgaben K       Aufgaben je Blatt, 1 bis 100 (sonst 10)\n"
+    "  --blatt S          das Blatt S (sonst 1)\n"
+    "  --blatt S-E        die Blätter S bis E, jedes für sich, danach ihre Lösungen\n"
+    "  --alle             alle Aufgaben der Liste statt eines Blattes\n"
+    "  --format F         text (sonst), html oder moodle (Moodle-XML)\n"
+    "  --ohne-loesungen   ohne Lösungen\n"
+    "  --help             diese Hilfe\n"
+    "  --version          die Version\n"
+    "\n"
+    "Beispiele:\n"
+    "  aufgaben-blatt --format html > blatt.html\n"
+    "  aufgaben-blatt --von -3 --bis 3 --aufgaben 8 --blatt 1-2 > blaetter.txt\n"
+    "  aufgaben-blatt --von -3 --bis 3 --alle --format moodle > aufgaben.xml\n"
+    "\n"
+    "Exit-Status: 0, wenn alles geschrieben ist; 1 bei einem Fehler (keine\n"
+    "Aufgabe, kein solches Blatt, ein Schreibfehler); 2 bei falschem Aufruf.\n";
+
+const std::string_view kSheetVersion = "aufgaben-blatt (Aufgaben-Generator) " AUFGABEN_VERSION "\n";
+
+namespace {
+
+constexpr std::string_view kAskForHelp = " (mehr mit --help)";
+constexpr std::string_view kOpen = "„";
+constexpr std::string_view kClose = "“";
+
+// The options, as they are written.
+constexpr std::string_view kLower = "--von";
+constexpr std::string_view kUpper = "--bis";
+constexpr std::string_view kPerSheet = "--aufgaben";
+constexpr std::string_view kSheets = "--blatt";
+constexpr std::string_view kFormat = "--format";
+constexpr std::string_view kNoKey = "--ohne-loesungen";
+constexpr std::string_view kAll = "--alle";
+constexpr std::string_view kHelp = "--help";
+constexpr std::string_view kVersion = "--version";
+
+constexpr std::string_view kFormats[] = {"text", "html", "moodle"};
+
+// Takes a complaint and pieces of text; adds them to its text.
+void append(Complaint &complaint, std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces) {
+    size_t size = std::min(piece.size(), sizeof complaint.text - complaint.size);
+    std::memcpy(complaint.text + complaint.size, piece.data(), size);
+    complaint.size += size;
+  }
+}
+
+// Takes a complaint and the pieces of its text; writes them into it.
+void say(Complaint &complaint, std::initializer_list<std::string_view> pieces) {
+  complaint.size = 0;
+  append(complaint, pieces);
+}
+
+// Takes a complaint and the pieces of its text; writes them into it, with
+// the hint to ask for help, and returns kUsageError.
+Command complain(Complaint &complaint, std::initializer_list<std::string_view> pieces) {
+  say(complaint, pieces);
+  append(complaint, {kAskForHelp});
+  return Command::kUsageError;
+}
+
+// Numbers written into a complaint: each has a place of its own.
+struct Figures {
+  char text[4][kMaxIntegerText];
+  int used = 0;
+};
+
+// Takes the figures and a count; returns it in German ("4.896"), kept in
+// the figures.
+std::string_view figure(Figures &figures, int64_t count) {
+  char *start = figures.text[figures.used++];
+  return {start, static_cast<size_t>(putGermanCount(start, count) - start)};
+}
+
+// Takes the figures and a whole number; returns it as "%d" writes it, kept
+// in the figures.
+std::string_view whole(Figures &figures, int64_t value) {
+  char *start = figures.text[figures.used++];
+  return {start, static_cast<size_t>(putInteger(start, value) - start)};
+}
+
+// Takes a count; returns "Aufgabe" or "Aufgaben", as it needs.
+std::string_view exercisesWord(int64_t count) {
+  return count == 1 ? "Aufgabe" : "Aufgaben";
+}
+
+// Takes a text and the smallest and largest value allowed; reads it as a
+// whole number in decimal, with an optional sign and nothing else.
+// Returns whether it is one within those limits.
+bool readNumber(std::string_view text, int64_t least, int64_t most, int64_t &value) {
+  // from_chars takes a minus sign, but no plus sign.
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+      return false;
+  }
+  int64_t read = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+  if (error != std::errc() || end != text.data() + text.size() || read < least || read > most)
+    return false;
+  value = read;
+  return true;
+}
+
+} // namespace
+
+Command readCommandLine(int count, const char *const *arguments, SheetChoice &choice,
+                        Complaint &complaint) {
+  bool perSheetGiven = false;
+  for (int i = 0; i < count; ++i) {
+    std::string_view argument = arguments[i];
+    if (argument == kHelp)
+      return Command::kHelp;
+    if (argument == kVersion)
+      return Command::kVersion;
+    if (argument == kNoKey) {
+      choice.key = false;
+      continue;
+    }
+    if (argument == kAll) {
+      choice.all = true;
+      continue;
+    }
+    // The others take a value: --von -3, or --von=-3.
+    std::string_view name = argument.substr(0, argument.find('='));
+    if (name != kLower && name != kUpper && name != kPerSheet && name != kSheets &&
+        name != kFormat) {
+      if (argument.starts_with("-"))
+        return complain(complaint, {"unbekannte Option ", kOpen, argument, kClose});
+      return complain(complaint, {"unerwartetes Argument ", kOpen, argument, kClose});
+    }
+    std::string_view value;
+    if (name.size() < argument.size()) {
+      value = argument.substr(name.size() + 1);
+    } else if (i + 1 < count) {
+      value = arguments[++i];
+    } else {
+      return complain(complaint, {kOpen, name, kClose, " braucht einen Wert"});
+    }
+    int64_t number = 0;
+    if (name == kLower || name == kUpper) {
+      if (!readNumber(value, INT32_MIN, INT32_MAX, number))
+        return complain(complaint, {kOpen, name, kClose, " erwartet eine ganze Zahl, nicht ", kOpen,
+                                    value, kClose});
+      (name == kLower ? choice.bounds.lower : choice.bounds.upper) = static_cast<int32_t>(number);
+    } else if (name == kPerSheet) {
+      if (!readNumber(value, 1, kMaxPerSheet, number))
+        return complain(complaint,
+                        {kOpen, name, kClose, " erwartet eine Zahl von 1 bis 100, nicht ", kOpen,
+                         value, kClose});
+      choice.perSheet = static_cast<int32_t>(number);
+      perSheetGiven = true;
+    } else if (name == kSheets) {
+      size_t dash = value.find('-', 1);
+      int64_t last = 0;
+      if (!readNumber(value.substr(0, dash), 1, INT64_MAX, number) ||
+          (dash != std::string_view::npos &&
+           !readNumber(value.substr(dash + 1), number, INT64_MAX, last)))
+        return complain(complaint, {kOpen, name, kClose,
+                                    " erwartet eine Blattnummer ab 1 wie 3 oder einen Bereich wie "
+                                    "3-5, nicht ",
+                                    kOpen, value, kClose});
+      choice.firstSheet = number;
+      choice.lastSheet = dash == std::string_view::npos ? number : last;
+      choice.sheetsGiven = true;
+    } else {
+      auto known = std::find(std::begin(kFormats), std::end(kFormats), value);
+      if (known == std::end(kFormats))
+        return complain(complaint, {kOpen, name, kClose, " erwartet text, html oder moodle, nicht ",
+                                    kOpen, value, kClose});
+      choice.format = static_cast<SheetFormat>(known - std::begin(kFormats));
+    }
+  }
+  if (choice.all && (choice.sheetsGiven || perSheetGiven))
+    return complain(complaint,
+                    {kOpen, kAll, kClose, " nimmt jede Aufgabe der Liste; ", kOpen,
+                     choice.sheetsGiven ? kSheets : kPerSheet, kClose, " passt nicht dazu"});
+  return Command::kWrite;
+}
+
+int refuseBounds(const SheetChoice &choice, Complaint &complaint) {
+  if (choice.bounds.upper <= kMaxUpperBound)
+    return 0;
+  Figures figures;
+  say(complaint, {"die obere Grenze darf höchstens ", whole(figures, kMaxUpperBound),
+                  " sein, nicht ", whole(figures, choice.bounds.upper)});
+  return 1;
+}
+
+int refuseSelection(const SheetChoice &choice, int64_t total, Complaint &complaint) {
+  Figures figures;
+  if (total == 0) {
+    say(complaint, {"zwischen ", whole(figures, choice.bounds.lower), " und ",
+                    whole(figures, choice.bounds.upper),
+                    " gibt es keine Aufgabe; weitere Grenzen geben welche, etwa --von -5 --bis 5"});
+    return 1;
+  }
+  Listing listing = makeListing(total, choice.perSheet);
+  if (!choice.all && choice.lastSheet > listing.sheets) {
+    std::string_view missing = figure(figures, std::max(choice.firstSheet, listing.sheets + 1));
+    if (listing.sheets == 1) {
+      say(complaint,
+          {"Blatt ", missing, " gibt es nicht: bei diesen Grenzen gibt es nur 1 Blatt mit ",
+           figure(figures, total), " ", exercisesWord(total), "."});
+    } else if (total % choice.perSheet == 0) {
+      say(complaint, {"Blatt ", missing, " gibt es nicht: bei diesen Grenzen gibt es ",
+                      figure(figures, listing.sheets), " Blätter zu je ",
+                      figure(figures, choice.perSheet), " ", exercisesWord(choice.perSheet), "."});
+    } else {
+      say(complaint,
+          {"Blatt ", missing, " gibt es nicht: bei diesen Grenzen gibt es ",
+           figure(figures, listing.sheets), " Blätter zu ", figure(figures, choice.perSheet - 1),
+           " oder ", figure(figures, choice.perSheet), " Aufgaben."});
+    }
+    return 1;
+  }
+  if (choice.format != SheetFormat::kMoodle)
+    return 0;
+  int64_t questions = choice.all ? total : 0;
+  for (int64_t sheet = choice.firstSheet; !choice.all && sheet <= choice.lastSheet; ++sheet)
+    questions += sheetSize(listing, sheet);
+  if (questions <= kMaxMoodleQuestions)
+    return 0;
+  say(complaint,
+      {"Moodle-XML mit ", figure(figures, questions),
+       " Fragen ist zu groß für einen Import; höchstens ", figure(figures, kMaxMoodleQuestions),
+       " auf einmal. Bitte engere Grenzen wählen (--von, --bis) oder ein Blatt nach "
+       "dem anderen ausgeben (--blatt)."});
+  return 1;
+}

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#include "sheet_writer.h"
+
+#include <algorithm>
+
+namespace {
+
+// The exercises of the sheets being written, and one of them made whole.
+KeptExercise kept[kKeptCapacity];
+Exercise scratch;
+
+// What a pass over the whole list writes with.
+struct Streaming {
+  Output *out;
+  const Heading *heading;
+  const Layout *layout;
+};
+
+// Takes an exercise of the list and a streaming; writes its task.
+void streamTask(const Numbered &found, void *context) {
+  const Streaming &streaming = *static_cast<const Streaming *>(context);
+  streaming.layout->task(*streaming.out, *streaming.heading, found.number, found.number,
+                         *found.exercise);
+}
+
+// Takes an exercise of the list and a streaming; writes its solution.
+void streamSolution(const Numbered &found, void *context) {
+  const Streaming &streaming = *static_cast<const Streaming *>(context);
+  streaming.layout->solution(*streaming.out, *streaming.heading, found.number, found.number,
+                             *found.exercise);
+}
+
+// Takes an output, the heading, a layout and the progress; writes the
+// whole list, then its key.
+void writeAll(Output &out, Heading &heading, const Layout &layout, const Progress &progress) {
+  Streaming streaming{&out, &heading, &layout};
+  layout.beginSheet(out, heading, 0);
+  visitExercises(heading.bounds, heading.listing.total, streamTask, &streaming, progress);
+  layout.endSheet(out, heading);
+  ++heading.pages;
+  if (!heading.key || layout.solution == nullptr)
+    return;
+  layout.beginKey(out, heading, 0);
+  visitExercises(heading.bounds, heading.listing.total, streamSolution, &streaming, progress);
+  layout.endKey(out, heading);
+  ++heading.pages;
+}
+
+// Takes the output, the heading, a layout, the first sheet of a gathered
+// chunk and a sheet in it, and whether to write its key; writes the sheet,
+// or its key, from what was gathered.
+void writeGathered(Output &out, Heading &heading, const Layout &layout, int64_t first,
+                   int64_t sheet, bool key) {
+  (key ? layout.beginKey : layout.beginSheet)(out, heading, sheet);
+  int64_t size = sheetSize(heading.listing, sheet);
+  const KeptExercise *at = kept + (sheet - first) * heading.listing.perSheet;
+  for (int64_t position = 1; position <= size; ++position) {
+    const KeptExercise &one = at[position - 1];
+    evaluateCandidate(one.candidate, scratch);
+    (key ? layout.solution : layout.task)(out, heading, position, one.number, scratch);
+  }
+  (key ? layout.endKey : layout.endSheet)(out, heading);
+  ++heading.pages;
+}
+
+} // namespace
+
+void writeSheets(Output &out, Heading heading, const Layout &layout, const Progress &progress) {
+  layout.begin(out, heading);
+  if (heading.all) {
+    writeAll(out, heading, layout, progress);
+    layout.end(out, heading);
+    return;
+  }
+  const int64_t chunk = kKeptCapacity / heading.listing.perSheet;
+  const bool keys = heading.key && layout.solution != nullptr;
+  const bool once = heading.lastSheet - heading.firstSheet < chunk;
+  for (int64_t first = heading.firstSheet; first <= heading.lastSheet; first += chunk) {
+    int64_t last = std::min(heading.lastSheet, first + chunk - 1);
+    gatherSheets(heading.bounds, heading.listing, first, last, kept, progress);
+    for (int64_t sheet = first; sheet <= last; ++sheet)
+      writeGathered(out, heading, layout, first, sheet, false);
+  }
+  for (int64_t first = heading.firstSheet; keys && first <= heading.lastSheet; first += chunk) {
+    int64_t last = std::min(heading.lastSheet, first + chunk - 1);
+    // A run of one chunk is still there from writing its sheets.
+    if (!once)
+      gatherSheets(heading.bounds, heading.listing, first, last, kept, progress);
+    for (int64_t sheet = first; sheet <= last; ++sheet)
+      writeGathered(out, heading, layout, first, sheet, true);
+  }
+  layout.end(out, heading);
+}

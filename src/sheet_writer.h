@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// Writing the sheets chosen, or the whole list, in one of the layouts.
+#pragma once
+
+#include "layout.h"
+
+// Takes an output, the heading (the bounds, the listing, the sheets and
+// whether the key is wanted), a layout and how to report progress; writes
+// the document: every sheet of the run on pages of its own, then the keys
+// of them all; or the whole list, then its key. Memory stays fixed: a long
+// run is gathered in chunks of whole sheets, one pass over the list each,
+// and the whole list goes out as the search finds it.
+void writeSheets(Output &out, Heading heading, const Layout &layout, const Progress &progress);

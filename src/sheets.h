@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// Sheets drawn from the numbered list of every exercise within the bounds,
+// in the order of the search. With K exercises a sheet there are
+// T = ceil(N / K) sheets of N exercises, and sheet S holds the exercises
+// numbered S, S + T, S + 2T, ... up to N: the sheets 1 to T hold every
+// exercise once, each spreads over the whole list, and neighbouring sheets
+// are versions of one test.
+#pragma once
+
+#include "search.h"
+
+#include <cstdint>
+
+constexpr int32_t kMaxPerSheet = 100;
+
+// The list and its sheets.
+struct Listing {
+  int64_t total;    // N, every exercise within the bounds
+  int32_t perSheet; // K
+  int64_t sheets;   // T
+};
+
+// Takes N (at least 1) and K (1 to kMaxPerSheet); returns the listing.
+Listing makeListing(int64_t total, int32_t perSheet);
+
+// Takes a listing and a sheet (1 to T); returns how many exercises it
+// holds: K or K - 1 (sheets differ by at most one), fewer only when N < K.
+int64_t sheetSize(const Listing &listing, int64_t sheet);
+
+// Takes a listing and a number in the list (1 to N); returns the sheet
+// that holds it, and in position its place there (1 to K).
+int64_t sheetOf(const Listing &listing, int64_t number, int64_t &position);
+
+// One exercise as the search found it, and its number in the list.
+struct Numbered {
+  int64_t number;
+  const Exercise *exercise;
+};
+
+// Called with each exercise of the list, in order; context is the caller's.
+using NumberedHandler = void (*)(const Numbered &found, void *context);
+
+// What the long passes over the list report as they go: done of whole
+// steps (whole 0 when the end is not known yet), to context.
+struct Progress {
+  void (*report)(int64_t done, int64_t whole, void *context);
+  void *context;
+};
+
+// Takes the bounds and how to report progress; walks the whole search and
+// returns N. The progress goes by A.x, as N is not known yet.
+int64_t countExercises(const SearchBounds &bounds, const Progress &progress);
+
+// Takes the bounds, N, a handler with its context and how to report
+// progress; calls the handler with every exercise of the list, numbered
+// from 1.
+void visitExercises(const SearchBounds &bounds, int64_t total, NumberedHandler handler,
+                    void *context, const Progress &progress);
+
+// One exercise kept for a sheet: its number and what makes it.
+struct KeptExercise {
+  int64_t number;
+  Candidate candidate;
+};
+
+// The most exercises kept at once: a run of sheets is gathered in chunks of
+// as many whole sheets as fit (100 sheets of 100).
+constexpr int64_t kKeptCapacity = 10000;
+
+// Takes the bounds, the listing, a run of sheets (first to last, whose
+// sizes add up to at most kKeptCapacity), where to keep them and how to
+// report progress; walks the list once and keeps each exercise of those
+// sheets at (sheet - first) * K + position - 1.
+void gatherSheets(const SearchBounds &bounds, const Listing &listing, int64_t first, int64_t last,
+                  KeptExercise *kept, const Progress &progress);

@@ -1,0 +1,365 @@
+// SPDX-License-Identifier: MIT
+// The real aufgaben-blatt, run as a teacher runs it: a sheet and its key
+// byte for byte, runs of sheets against the search, every refusal, the
+// HTML page, and the Moodle export read with Moodle's own grammar for
+// cloze questions.
+#include "program.h"
+#include "reference_search.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const kSheets = AUFGABEN_BLATT;
+
+// The numbered list of every exercise within the bounds, as the search
+// finds them.
+std::vector<Exercise> listOf(SearchBounds bounds) {
+  std::vector<Exercise> list;
+  searchEveryCandidate(
+      bounds,
+      [](const Exercise &e, void *context) {
+        static_cast<std::vector<Exercise> *>(context)->push_back(e);
+      },
+      &list);
+  return list;
+}
+
+// Takes a value of an exercise; returns it as "%.0f" writes it.
+std::string whole(double value) {
+  return std::to_string(static_cast<long long>(value));
+}
+
+// Takes an exercise; returns its given points and n as a sheet gives them.
+std::string given(const Exercise &e) {
+  return "A(" + whole(e.a.x) + " | " + whole(e.a.y) + " | " + whole(e.a.z) + "), B(" +
+         whole(e.b.x) + " | " + whole(e.b.y) + " | " + whole(e.b.z) +
+         "), n = " + std::to_string(e.parts);
+}
+
+// Takes an exercise; returns its division points as the program writes
+// them, each followed by a blank.
+std::string divisionPoints(const Exercise &e) {
+  std::string points;
+  for (int k = 0; k <= e.parts; ++k) {
+    points += 'P';
+    points += std::to_string(k);
+    points += '(';
+    points += whole(e.points.x[k]) + "|" + whole(e.points.y[k]) + "|" + whole(e.points.z[k]);
+    points += ") ";
+  }
+  return points;
+}
+
+std::string distances(const Exercise &e) {
+  return "Abstand von A und B: " + whole(e.distance) +
+         ", Abstand benachbarter Teilpunkte: " + whole(e.partDistance);
+}
+
+// Takes a text and a separator; returns the pieces between them.
+std::vector<std::string> split(const std::string &text, const std::string &separator) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (size_t at = text.find(separator); at != std::string::npos;
+       at = text.find(separator, start)) {
+    pieces.push_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+// The last sheet at -3..3 with two exercises a sheet: the 48th of 48, with
+// the exercises numbered 48 and 96, and its key on a page of its own.
+TEST(SheetProgram, WritesASheetAndItsKeyExactly) {
+  Finished run =
+      runProgram(kSheets, "", {"--von", "-3", "--bis", "3", "--aufgaben", "2", "--blatt", "48"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  const std::string room = "\n\n\n\n\n";
+  EXPECT_EQ(
+      run.output,
+      platformLines("Teilpunkte einer Strecke im Raum\n"
+                    "Blatt 48 von 48 · Grenzen -3 bis 3 · 2 von 96 Aufgaben\n"
+                    "\n"
+                    "Name: ________________  Klasse: ________________  Datum: ________________\n"
+                    "\n"
+                    "Die Punkte A und B teilen ihre Strecke in n gleiche Teile. Berechne die\n"
+                    "Teilpunkte P0, P1, …, Pn und den Abstand benachbarter Teilpunkte.\n"
+                    "\n"
+                    "Aufgabe 1 (Nr. 48 von 96)\n"
+                    "A(0 | -1 | 1), B(2 | 3 | -3), n = 2\n" +
+                    room +
+                    "Aufgabe 2 (Nr. 96 von 96)\n"
+                    "A(3 | 2 | 1), B(-1 | 0 | -3), n = 2\n" +
+                    room +
+                    "\fLösungen zu Blatt 48 von 48\n"
+                    "Blatt 48 von 48 · Grenzen -3 bis 3 · 2 von 96 Aufgaben\n"
+                    "\n"
+                    "Nr. 48 (Aufgabe 1): P0(0|-1|1) P1(1|1|-1) P2(2|3|-3)\n"
+                    "    Abstand von A und B: 6, Abstand benachbarter Teilpunkte: 3\n"
+                    "\n"
+                    "Nr. 96 (Aufgabe 2): P0(3|2|1) P1(1|1|-1) P2(-1|0|-3)\n"
+                    "    Abstand von A und B: 6, Abstand benachbarter Teilpunkte: 3\n"
+                    "\n"));
+}
+
+// A run of sheets: each sheet on a page of its own, then each key; every
+// task and every solution is the search's exercise of its number, sheet S
+// holding the numbers S, S + T, ...
+TEST(SheetProgram, WritesARunOfSheetsThenTheirKeys) {
+  const std::vector<Exercise> list = listOf({-4, 4});
+  const long long total = static_cast<long long>(list.size());
+  const long long perSheet = 30, sheets = (total + perSheet - 1) / perSheet;
+  ASSERT_GE(sheets, 4);
+  Finished run =
+      runProgram(kSheets, "", {"--von", "-4", "--bis", "4", "--aufgaben", "30", "--blatt", "2-4"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> pages = split(run.output, "\f");
+  ASSERT_EQ(pages.size(), 6u);
+  for (long long sheet = 2; sheet <= 4; ++sheet) {
+    const std::string &tasks = pages[static_cast<size_t>(sheet - 2)];
+    const std::string &key = pages[static_cast<size_t>(sheet + 1)];
+    const std::string of = "Blatt " + std::to_string(sheet) + " von " + std::to_string(sheets);
+    EXPECT_TRUE(tasks.starts_with(platformLines("Teilpunkte einer Strecke im Raum\n" + of)))
+        << tasks.substr(0, 200);
+    EXPECT_TRUE(key.starts_with(platformLines("Lösungen zu " + of + "\n" + of))) << key;
+    long long position = 1;
+    for (long long number = sheet; number <= total; number += sheets, ++position) {
+      const Exercise &e = list[static_cast<size_t>(number - 1)];
+      const std::string nr = "Nr. " + std::to_string(number);
+      std::string task = platformLines("Aufgabe " + std::to_string(position) + " (" + nr + " von " +
+                                       std::to_string(total) + ")\n" + given(e) + "\n");
+      EXPECT_NE(tasks.find(task), std::string::npos) << task;
+      std::string points = divisionPoints(e);
+      points.pop_back();
+      std::string solution = platformLines(nr + " (Aufgabe " + std::to_string(position) +
+                                           "): " + points + "\n    " + distances(e) + "\n");
+      EXPECT_NE(key.find(solution), std::string::npos) << solution;
+    }
+    EXPECT_EQ(position - 1, (total - sheet) / sheets + 1);
+  }
+}
+
+// What the program refuses: nothing on standard output, one line on
+// standard error that says what would work, status 2 for a command line
+// it cannot read, 1 for what it cannot give.
+TEST(SheetProgram, RefusesWithAClearMessage) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char *message;
+  } cases[] = {
+      {{"--seite", "2"}, 2, "unbekannte Option „--seite“ (mehr mit --help)"},
+      {{"--von", "minus drei"},
+       2,
+       "„--von“ erwartet eine ganze Zahl, nicht „minus drei“ (mehr mit --help)"},
+      {{"--aufgaben", "0"},
+       2,
+       "„--aufgaben“ erwartet eine Zahl von 1 bis 100, nicht „0“ (mehr mit --help)"},
+      {{"--bis", "101"}, 1, "die obere Grenze darf höchstens 100 sein, nicht 101"},
+      {{"--von", "7", "--bis", "3"},
+       1,
+       "zwischen 7 und 3 gibt es keine Aufgabe; weitere Grenzen geben welche, etwa --von -5 "
+       "--bis 5"},
+      {{"--von", "-2", "--bis", "2"},
+       1,
+       "zwischen -2 und 2 gibt es keine Aufgabe; weitere Grenzen geben welche, etwa --von -5 "
+       "--bis 5"},
+      {{"--von", "-3", "--bis", "3", "--blatt", "11"},
+       1,
+       "Blatt 11 gibt es nicht: bei diesen Grenzen gibt es 10 Blätter zu 9 oder 10 Aufgaben."},
+      {{"--von", "-3", "--bis", "3", "--aufgaben", "8", "--blatt", "10-13"},
+       1,
+       "Blatt 13 gibt es nicht: bei diesen Grenzen gibt es 12 Blätter zu je 8 Aufgaben."},
+      {{"--von", "-3", "--bis", "3", "--aufgaben", "100", "--blatt", "2"},
+       1,
+       "Blatt 2 gibt es nicht: bei diesen Grenzen gibt es nur 1 Blatt mit 96 Aufgaben."},
+      {{"--von", "-6", "--bis", "6", "--format", "moodle", "--alle"},
+       1,
+       "Moodle-XML mit 17.088 Fragen ist zu groß für einen Import; höchstens 10.000 auf einmal. "
+       "Bitte engere Grenzen wählen (--von, --bis) oder ein Blatt nach dem anderen ausgeben "
+       "(--blatt)."},
+      {{"--von", "-6", "--bis", "6", "--aufgaben", "100", "--blatt", "1-101", "--format", "moodle"},
+       1,
+       "Moodle-XML mit 10.100 Fragen ist zu groß für einen Import; höchstens 10.000 auf einmal. "
+       "Bitte engere Grenzen wählen (--von, --bis) oder ein Blatt nach dem anderen ausgeben "
+       "(--blatt)."},
+  };
+  for (const auto &c : cases) {
+    Finished run = runProgram(kSheets, "", c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.message;
+    EXPECT_EQ(run.output, "") << c.message;
+    EXPECT_EQ(run.errors, platformLines(std::string("aufgaben-blatt: ") + c.message + "\n"));
+  }
+}
+
+// The page to print holds nothing that runs and nothing from outside, is
+// German, and holds each sheet's tasks, then each key.
+TEST(SheetProgram, WritesAnHtmlPageWithNothingFromOutside) {
+  Finished run = runProgram(
+      kSheets, "",
+      {"--von", "-3", "--bis", "3", "--aufgaben", "5", "--blatt", "3-4", "--format", "html"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string &page = run.output;
+  EXPECT_TRUE(page.starts_with(platformLines("<!DOCTYPE html>\n<html lang=\"de\">\n")));
+  EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+  for (const char *outside : {"<script", "javascript:", "http:", "https:", "//",
+                              "src=", "href=", "url(", "@import", " on"}) {
+    EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+  }
+  // Sheets 3 and 4 of 20, then their keys, each a section of its own.
+  std::vector<std::string> sections = split(page, "<section");
+  ASSERT_EQ(sections.size(), 5u);
+  EXPECT_NE(sections[1].find("Blatt 3 von 20"), std::string::npos);
+  EXPECT_NE(sections[2].find("Blatt 4 von 20"), std::string::npos);
+  EXPECT_NE(sections[3].find("<h1>Lösungen zu Blatt 3 von 20</h1>"), std::string::npos);
+  EXPECT_NE(sections[4].find("<h1>Lösungen zu Blatt 4 von 20</h1>"), std::string::npos);
+  const std::vector<Exercise> list = listOf({-3, 3});
+  for (int sheet = 3; sheet <= 4; ++sheet) {
+    for (int position = 1; position <= 5; ++position) {
+      int number = sheet + (position - 1) * 20;
+      const Exercise &e = list[static_cast<size_t>(number - 1)];
+      std::string heading =
+          "Aufgabe " + std::to_string(position) + " (Nr. " + std::to_string(number) + " von 96)";
+      EXPECT_NE(sections[sheet - 2].find("<h2>" + heading + "</h2>" + platformLines("\n") + "<p>" +
+                                         given(e) + "</p>"),
+                std::string::npos)
+          << heading;
+      std::string points = divisionPoints(e);
+      points.pop_back();
+      EXPECT_NE(sections[sheet].find("<p class=\"punkte\">" + points + "</p>"), std::string::npos)
+          << number;
+    }
+  }
+}
+
+// A NUMERICAL answer as Moodle reads it: a number, and after a colon the
+// tolerance.
+const std::regex kNumericalAnswer(
+    R"(^(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?))(:(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?)))?$)");
+
+// One field of a cloze question, as Moodle's parser takes it apart.
+struct ClozeField {
+  int weight;
+  std::string type;
+  std::string fraction;
+  std::string answer;
+  std::string feedback;
+};
+
+// Takes the text of a cloze question; returns its fields as Moodle's
+// parser finds them: "{", a weight, ":", a type, ":", then alternatives
+// parted by "~" up to "}", each an optional fraction ("=" or "%n%"), an
+// answer and after "#" a feedback, where "\\}" and "\\#" are no ends. The
+// text left around the fields goes to rest.
+std::vector<ClozeField> clozeFields(const std::string &text, std::string &rest) {
+  static const std::regex start(R"(\{([0-9]*):([A-Z_]+):)");
+  std::vector<ClozeField> fields;
+  rest.clear();
+  std::smatch found;
+  std::string left = text;
+  while (std::regex_search(left, found, start)) {
+    rest += found.prefix();
+    size_t at = static_cast<size_t>(found.position(0) + found.length(0));
+    size_t end = at;
+    while (end < left.size() && !(left[end] == '}' && left[end - 1] != '\\'))
+      ++end;
+    std::string alternatives = left.substr(at, end - at);
+    ClozeField field{found[1].str().empty() ? 1 : std::stoi(found[1].str()), found[2].str(), "", "",
+                     ""};
+    // One alternative is all the program writes; a "~" would start another.
+    EXPECT_EQ(alternatives.find('~'), std::string::npos) << alternatives;
+    size_t answer = 0;
+    if (alternatives.starts_with("=")) {
+      field.fraction = "=";
+      answer = 1;
+    }
+    size_t hash = alternatives.find('#');
+    field.answer =
+        alternatives.substr(answer, hash == std::string::npos ? std::string::npos : hash - answer);
+    if (hash != std::string::npos)
+      field.feedback = alternatives.substr(hash + 1);
+    fields.push_back(field);
+    left = end < left.size() ? left.substr(end + 1) : "";
+  }
+  rest += left;
+  return fields;
+}
+
+// Takes a text, and what stands before and after a piece of it; returns
+// the piece after from, or nothing.
+std::string between(const std::string &text, const std::string &before, const std::string &after,
+                    size_t &from) {
+  size_t start = text.find(before, from);
+  if (start == std::string::npos)
+    return "";
+  start += before.size();
+  size_t end = text.find(after, start);
+  from = end;
+  return text.substr(start, end - start);
+}
+
+// The whole list at -3..3 as Moodle XML: a category named after the bounds,
+// then a cloze question for each exercise in order, whose fields, read as
+// Moodle reads them, ask for exactly the search's division points and
+// part distance.
+TEST(SheetProgram, WritesEveryExerciseAsAClozeQuestionForMoodle) {
+  Finished run =
+      runProgram(kSheets, "", {"--von", "-3", "--bis", "3", "--alle", "--format", "moodle"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string xml = run.output;
+  ASSERT_TRUE(xml.starts_with(platformLines(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n  <question type=\"category\">\n"
+      "    <category>\n      <text>$course$/Aufgaben-Generator/Grenzen -3 bis 3</text>\n")));
+  ASSERT_TRUE(xml.ends_with(platformLines("</quiz>\n")));
+  const std::vector<Exercise> list = listOf({-3, 3});
+  std::vector<std::string> questions = split(xml, "<question type=\"cloze\">");
+  ASSERT_EQ(questions.size(), list.size() + 1);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Exercise &e = list[i];
+    const std::string &question = questions[i + 1];
+    size_t from = 0;
+    EXPECT_EQ(between(question, "<name>", "</name>", from),
+              platformLines("\n      <text>Teilpunkte Nr. " + std::to_string(i + 1) +
+                            " von 96</text>\n    "));
+    std::string text = between(question, "<questiontext format=\"html\">", "</questiontext>", from);
+    text = between(text, "<![CDATA[", "]]>", from = 0);
+    std::string rest;
+    std::vector<ClozeField> fields = clozeFields(text, rest);
+    // Braces, "~" and "#" mean something to the parser wherever they stand.
+    EXPECT_EQ(rest.find_first_of("{}~#"), std::string::npos) << rest;
+    std::string points = given(e);
+    EXPECT_NE(rest.find("A" + points.substr(1, points.find("),") - 1) + ")"), std::string::npos)
+        << rest;
+    EXPECT_NE(rest.find("n = " + std::to_string(e.parts) + " "), std::string::npos) << rest;
+    std::vector<double> wanted;
+    for (int k = 1; k < e.parts; ++k)
+      wanted.insert(wanted.end(), {e.points.x[k], e.points.y[k], e.points.z[k]});
+    wanted.push_back(e.partDistance);
+    ASSERT_EQ(fields.size(), wanted.size()) << text;
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const ClozeField &field = fields[f];
+      EXPECT_EQ(field.weight, 1);
+      EXPECT_EQ(field.type, "NUMERICAL");
+      EXPECT_EQ(field.fraction, "=");
+      EXPECT_EQ(field.feedback, "");
+      std::smatch number;
+      ASSERT_TRUE(std::regex_match(field.answer, number, kNumericalAnswer)) << field.answer;
+      EXPECT_EQ(number[1].str(), whole(wanted[f]));
+      EXPECT_EQ(number[6].str(), "0") << "tolerance";
+    }
+    std::string feedback =
+        between(question, "<generalfeedback format=\"html\">", "</generalfeedback>", from = 0);
+    std::string solution = divisionPoints(e);
+    solution.pop_back();
+    EXPECT_NE(feedback.find(solution), std::string::npos) << feedback;
+    EXPECT_NE(feedback.find(distances(e)), std::string::npos) << feedback;
+  }
+}
+
+} // namespace

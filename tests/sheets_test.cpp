@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: MIT
+// The sheets drawn from the list: which exercises each sheet holds, the
+// passes over the list, and the command line of aufgaben-blatt.
+#include "numbers.h"
+#include "options.h"
+#include "reference_search.h"
+#include "sheets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The sheets of every (N, K) in the table hold every number from 1 to N
+// exactly once, sheet S those from S in steps of T, and no two sheets
+// differ in size by more than one.
+TEST(Listing, PartitionsTheListIntoSheetsOfEvenSize) {
+  const struct {
+    int64_t total;
+    int32_t perSheet;
+    int64_t sheets;
+  } cases[] = {
+      {4896, 10, 490}, {4896, 100, 49}, {96, 10, 10}, {96, 96, 1},   {96, 100, 1},       {3, 10, 1},
+      {1, 1, 1},       {7, 1, 7},       {10, 3, 4},   {101, 10, 11}, {441024, 7, 63004},
+  };
+  for (const auto &c : cases) {
+    Listing listing = makeListing(c.total, c.perSheet);
+    ASSERT_EQ(listing.sheets, c.sheets) << c.total << " " << c.perSheet;
+    std::vector<int> seen(static_cast<size_t>(c.total + 1), 0);
+    int64_t smallest = c.total, largest = 0;
+    for (int64_t sheet = 1; sheet <= listing.sheets; ++sheet) {
+      int64_t size = sheetSize(listing, sheet);
+      smallest = std::min(smallest, size);
+      largest = std::max(largest, size);
+      ASSERT_LE(size, c.perSheet);
+      for (int64_t position = 1; position <= size; ++position) {
+        int64_t number = sheet + (position - 1) * listing.sheets;
+        ASSERT_LE(number, c.total);
+        ++seen[static_cast<size_t>(number)];
+        int64_t at = 0;
+        EXPECT_EQ(sheetOf(listing, number, at), sheet);
+        EXPECT_EQ(at, position);
+      }
+    }
+    EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), 1), c.total) << c.total << " " << c.perSheet;
+    EXPECT_LE(largest - smallest, 1) << c.total << " " << c.perSheet;
+  }
+}
+
+// What a pass over the list hands on: the number and the exercise.
+struct Seen {
+  int64_t number;
+  Candidate candidate;
+};
+
+// The numbered list as the search gives it.
+std::vector<Candidate> listOf(const SearchBounds &bounds) {
+  std::vector<Candidate> list;
+  searchEveryCandidate(
+      bounds,
+      [](const Exercise &e, void *context) {
+        static_cast<std::vector<Candidate> *>(context)->push_back({e.a, e.b, e.parts});
+      },
+      &list);
+  return list;
+}
+
+bool same(const Candidate &x, const Candidate &y) {
+  return x.a.x == y.a.x && x.a.y == y.a.y && x.a.z == y.a.z && x.b.x == y.b.x && x.b.y == y.b.y &&
+         x.b.z == y.b.z && x.parts == y.parts;
+}
+
+// Counting, visiting and gathering agree with the search: the same N, the
+// exercises numbered in its order, and a run of sheets holding just the
+// exercises of their numbers, in their places.
+TEST(Passes, NumberTheExercisesInTheOrderOfTheSearch) {
+  const SearchBounds bounds{-3, 4};
+  std::vector<Candidate> list = listOf(bounds);
+  ASSERT_GT(list.size(), 100u);
+  const int64_t total = static_cast<int64_t>(list.size());
+  std::vector<int64_t> reported;
+  Progress progress{[](int64_t done, int64_t whole, void *context) {
+                      auto &seen = *static_cast<std::vector<int64_t> *>(context);
+                      seen.push_back(whole > 0 ? done * 100 / whole : -1);
+                    },
+                    &reported};
+  EXPECT_EQ(countExercises(bounds, progress), total);
+  EXPECT_FALSE(reported.empty());
+
+  std::vector<Seen> visited;
+  visitExercises(
+      bounds, total,
+      [](const Numbered &found, void *context) {
+        const Exercise &e = *found.exercise;
+        static_cast<std::vector<Seen> *>(context)->push_back({found.number, {e.a, e.b, e.parts}});
+      },
+      &visited, {});
+  ASSERT_EQ(visited.size(), list.size());
+  for (size_t i = 0; i < visited.size(); ++i) {
+    EXPECT_EQ(visited[i].number, static_cast<int64_t>(i + 1));
+    EXPECT_TRUE(same(visited[i].candidate, list[i])) << i;
+  }
+
+  const int32_t perSheet = 7;
+  Listing listing = makeListing(total, perSheet);
+  std::vector<KeptExercise> kept(kKeptCapacity);
+  gatherSheets(bounds, listing, 2, 4, kept.data(), {});
+  for (int64_t sheet = 2; sheet <= 4; ++sheet) {
+    for (int64_t position = 1; position <= sheetSize(listing, sheet); ++position) {
+      const KeptExercise &one = kept[static_cast<size_t>((sheet - 2) * perSheet + position - 1)];
+      int64_t number = sheet + (position - 1) * listing.sheets;
+      EXPECT_EQ(one.number, number);
+      EXPECT_TRUE(same(one.candidate, list[static_cast<size_t>(number - 1)])) << number;
+    }
+  }
+}
+
+TEST(PutGermanCount, GroupsThreeDigitsWithAPoint) {
+  const struct {
+    int64_t count;
+    const char *text;
+  } cases[] = {{0, "0"},
+               {7, "7"},
+               {999, "999"},
+               {1000, "1.000"},
+               {4896, "4.896"},
+               {441024, "441.024"},
+               {23747424, "23.747.424"},
+               {INT64_MAX, "9.223.372.036.854.775.807"}};
+  for (const auto &c : cases) {
+    char text[kMaxIntegerText];
+    EXPECT_EQ(std::string(text, putGermanCount(text, c.count)), c.text);
+  }
+}
+
+// Takes arguments; reads them as aufgaben-blatt does. Returns what to do,
+// and the choice and complaint made.
+struct Read {
+  Command command;
+  SheetChoice choice;
+  std::string complaint;
+};
+Read readLine(std::vector<const char *> arguments) {
+  Read read{};
+  Complaint complaint{};
+  read.command =
+      readCommandLine(static_cast<int>(arguments.size()), arguments.data(), read.choice, complaint);
+  read.complaint.assign(complaint.text, complaint.size);
+  return read;
+}
+
+TEST(ReadCommandLine, TakesEveryOptionInBothForms) {
+  Read read = readLine({"--von", "-3", "--bis=7", "--aufgaben", "12", "--blatt=2-5", "--format",
+                        "html", "--ohne-loesungen"});
+  ASSERT_EQ(read.command, Command::kWrite) << read.complaint;
+  EXPECT_EQ(read.choice.bounds.lower, -3);
+  EXPECT_EQ(read.choice.bounds.upper, 7);
+  EXPECT_EQ(read.choice.perSheet, 12);
+  EXPECT_EQ(read.choice.firstSheet, 2);
+  EXPECT_EQ(read.choice.lastSheet, 5);
+  EXPECT_EQ(read.choice.format, SheetFormat::kHtml);
+  EXPECT_FALSE(read.choice.key);
+  EXPECT_FALSE(read.choice.all);
+
+  Read defaults = readLine({});
+  ASSERT_EQ(defaults.command, Command::kWrite);
+  EXPECT_EQ(defaults.choice.bounds.lower, -5);
+  EXPECT_EQ(defaults.choice.bounds.upper, 5);
+  EXPECT_EQ(defaults.choice.perSheet, 10);
+  EXPECT_EQ(defaults.choice.firstSheet, 1);
+  EXPECT_EQ(defaults.choice.lastSheet, 1);
+  EXPECT_EQ(defaults.choice.format, SheetFormat::kText);
+  EXPECT_TRUE(defaults.choice.key);
+
+  Read all = readLine({"--alle", "--format", "moodle", "--von", "+0", "--bis", "2147483647"});
+  ASSERT_EQ(all.command, Command::kWrite) << all.complaint;
+  EXPECT_TRUE(all.choice.all);
+  EXPECT_EQ(all.choice.format, SheetFormat::kMoodle);
+  EXPECT_EQ(all.choice.bounds.upper, 2147483647);
+
+  EXPECT_EQ(readLine({"--blatt", "3", "--help"}).command, Command::kHelp);
+  EXPECT_EQ(readLine({"--version"}).command, Command::kVersion);
+}
+
+TEST(ReadCommandLine, RefusesWhatItCannotRead) {
+  const struct {
+    std::vector<const char *> arguments;
+    const char *complaint;
+  } cases[] = {
+      {{"--farbe"}, "unbekannte Option „--farbe“"},
+      {{"-v"}, "unbekannte Option „-v“"},
+      {{"blatt"}, "unerwartetes Argument „blatt“"},
+      {{"--von"}, "„--von“ braucht einen Wert"},
+      {{"--von", "drei"}, "„--von“ erwartet eine ganze Zahl, nicht „drei“"},
+      {{"--bis", "3.5"}, "„--bis“ erwartet eine ganze Zahl, nicht „3.5“"},
+      {{"--bis", ""}, "„--bis“ erwartet eine ganze Zahl, nicht „“"},
+      {{"--bis=+-3"}, "„--bis“ erwartet eine ganze Zahl, nicht „+-3“"},
+      {{"--von", "-2147483649"}, "„--von“ erwartet eine ganze Zahl, nicht „-2147483649“"},
+      {{"--aufgaben", "0"}, "„--aufgaben“ erwartet eine Zahl von 1 bis 100, nicht „0“"},
+      {{"--aufgaben", "101"}, "„--aufgaben“ erwartet eine Zahl von 1 bis 100, nicht „101“"},
+      {{"--blatt", "0"},
+       "„--blatt“ erwartet eine Blattnummer ab 1 wie 3 oder einen Bereich wie 3-5, nicht „0“"},
+      {{"--blatt", "5-3"},
+       "„--blatt“ erwartet eine Blattnummer ab 1 wie 3 oder einen Bereich wie 3-5, nicht „5-3“"},
+      {{"--blatt", "3-"},
+       "„--blatt“ erwartet eine Blattnummer ab 1 wie 3 oder einen Bereich wie 3-5, nicht „3-“"},
+      {{"--format", "pdf"}, "„--format“ erwartet text, html oder moodle, nicht „pdf“"},
+      {{"--alle", "--blatt", "2"},
+       "„--alle“ nimmt jede Aufgabe der Liste; „--blatt“ passt nicht dazu"},
+      {{"--aufgaben", "5", "--alle"},
+       "„--alle“ nimmt jede Aufgabe der Liste; „--aufgaben“ passt nicht dazu"},
+  };
+  for (const auto &c : cases) {
+    Read read = readLine(c.arguments);
+    EXPECT_EQ(read.command, Command::kUsageError) << c.complaint;
+    EXPECT_EQ(read.complaint, std::string(c.complaint) + " (mehr mit --help)");
+  }
+}
+
+} // namespace
