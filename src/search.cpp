@@ -40,6 +40,8 @@ struct Walk {
   bool keeps; // the span is at most kKeptSpan
   ExerciseHandler handler;
   void *context;
+  NumberWanted wanted; // or none: every exercise is wanted, unnumbered
+  int64_t *number;     // the exercises so far, when numbered
 };
 
 Exercise exercise;
@@ -132,12 +134,16 @@ void visitAround(const Walk &walk, const Offsets &offsets, int64_t centre, Visit
 }
 
 // Takes A, B and the common divisor of the steps' numerators; hands on the
-// exercise for every allowed n that divides it, ascending.
+// exercise for every allowed n that divides it, ascending. Numbered, it
+// counts each and decides only those wanted.
 void offer(const Walk &walk, const Point3 &a, const Point3 &b, uint32_t common) {
   for (int64_t n = walk.minParts; n <= walk.maxParts && n <= common; ++n) {
     if (common % n != 0)
       continue;
-    if (evaluateCandidate({a, b, static_cast<int32_t>(n)}, exercise))
+    Candidate candidate{a, b, static_cast<int32_t>(n)};
+    if (walk.wanted && !walk.wanted(++*walk.number, candidate, walk.context))
+      continue;
+    if (evaluateCandidate(candidate, exercise))
       walk.handler(exercise, walk.context);
   }
 }
@@ -181,16 +187,19 @@ void searchFrom(const Walk &walk, int64_t ax, int64_t ay, int64_t az) {
   }
 }
 
-} // namespace
-
-void searchExercises(const SearchBounds &bounds, ExerciseHandler handler, void *context) {
+// Takes the bounds, the handler, its context and, to number the exercises,
+// a test of the numbers wanted and the count; walks every candidate.
+void walkAll(const SearchBounds &bounds, ExerciseHandler handler, void *context,
+             NumberWanted wanted, int64_t *number) {
   Walk walk{bounds.lower,
             bounds.upper,
             std::max<int64_t>(bounds.lower, kMinParts),
             std::min<int64_t>(bounds.upper, kDivisionPointCapacity - 1),
             int64_t{bounds.upper} - bounds.lower <= kKeptSpan,
             handler,
-            context};
+            context,
+            wanted,
+            number};
   // Six different coordinates need six different values.
   if (walk.upper - walk.lower < 5 || walk.minParts > walk.maxParts)
     return;
@@ -209,4 +218,17 @@ void searchExercises(const SearchBounds &bounds, ExerciseHandler handler, void *
       }
     }
   }
+}
+
+} // namespace
+
+void searchExercises(const SearchBounds &bounds, ExerciseHandler handler, void *context) {
+  walkAll(bounds, handler, context, nullptr, nullptr);
+}
+
+int64_t searchNumbered(const SearchBounds &bounds, NumberWanted wanted, ExerciseHandler handler,
+                       void *context) {
+  int64_t number = 0;
+  walkAll(bounds, handler, context, wanted, &number);
+  return number;
 }

@@ -61,6 +61,20 @@ using ExerciseHandler = void (*)(const Exercise &exercise, void *context);
 // static storage: not reentrant.
 void searchExercises(const SearchBounds &bounds, ExerciseHandler handler, void *context);
 
+// Called by searchNumbered with each exercise's number (from 1) and its
+// candidate, before it is decided; returns whether it is wanted.
+using NumberWanted = bool (*)(int64_t number, const Candidate &candidate, void *context);
+
+// Takes the bounds, a test of the numbers wanted, a handler and the context
+// of both; numbers the exercises as searchExercises hands them on, and
+// decides and hands on only those wanted. Returns how many there are. The
+// walk offers only candidates whose values are whole, as integers show,
+// and whose coordinates differ, so every one it offers is accepted: this
+// numbers the exercises of searchExercises without deciding the others,
+// in about two thirds of its time.
+int64_t searchNumbered(const SearchBounds &bounds, NumberWanted wanted, ExerciseHandler handler,
+                       void *context);
+
 // Takes a candidate; fills the exercise with its step, distances and, if the
 // candidate is accepted, its division points. Returns whether it is accepted:
 // 2 <= n <= kDivisionPointCapacity - 1, the distance, the part distance and

@@ -28,23 +28,23 @@ struct Pass {
   int64_t number;
   int64_t nextReport;
   const Progress *progress;
-  NumberedHandler handler;
-  void *context;
 };
 
-// Takes a pass; reports how far it is, by the number when N is known,
-// else by A.x.
-void reportProgress(Pass &pass, const Exercise &exercise) {
+// Takes a pass, the number of the exercise it has come to, and its
+// candidate; reports how far it is, by the number when N is known, else
+// by A.x.
+void reportProgress(Pass &pass, int64_t number, const Candidate &candidate) {
+  pass.number = number;
   if (pass.progress->report == nullptr)
     return;
   if (pass.total > 0) {
-    if (pass.number < pass.nextReport)
+    if (number < pass.nextReport)
       return;
-    pass.nextReport = pass.number + pass.total / kProgressSteps + 1;
-    pass.progress->report(pass.number, pass.total, pass.progress->context);
+    pass.nextReport = number + pass.total / kProgressSteps + 1;
+    pass.progress->report(number, pass.total, pass.progress->context);
     return;
   }
-  auto done = static_cast<int64_t>(exercise.a.x) - pass.bounds->lower;
+  auto done = static_cast<int64_t>(candidate.a.x) - pass.bounds->lower;
   if (done < pass.nextReport)
     return;
   pass.nextReport = done + 1;
@@ -52,58 +52,71 @@ void reportProgress(Pass &pass, const Exercise &exercise) {
   pass.progress->report(done, span, pass.progress->context);
 }
 
-// The search's handler: numbers the exercise and hands it on.
-void numberExercise(const Exercise &exercise, void *context) {
-  Pass &pass = *static_cast<Pass *>(context);
-  ++pass.number;
-  reportProgress(pass, exercise);
-  if (pass.handler)
-    pass.handler({pass.number, &exercise}, pass.context);
+// Counting: takes each number as it comes; wants none of them.
+bool countOnly(int64_t number, const Candidate &candidate, void *context) {
+  reportProgress(*static_cast<Pass *>(context), number, candidate);
+  return false;
 }
 
-// Takes the bounds, N or 0, a handler (or none) and its context and the
-// progress; makes one pass over the list and returns how many it found.
-int64_t pass(const SearchBounds &bounds, int64_t total, NumberedHandler handler, void *context,
-             const Progress &progress) {
-  Pass walk{&bounds, total, 0, 0, &progress, handler, context};
-  searchExercises(bounds, numberExercise, &walk);
-  return walk.number;
+// What visitExercises hands every exercise to.
+struct Visit {
+  Pass pass;
+  NumberedHandler handler;
+  void *context;
+};
+
+// Visiting: wants every exercise.
+bool everyOne(int64_t number, const Candidate &candidate, void *context) {
+  reportProgress(static_cast<Visit *>(context)->pass, number, candidate);
+  return true;
+}
+
+// Takes an exercise that visitExercises wanted; hands it on, numbered.
+void handOn(const Exercise &exercise, void *context) {
+  Visit &visit = *static_cast<Visit *>(context);
+  visit.handler({visit.pass.number, &exercise}, visit.context);
 }
 
 // What gatherSheets keeps, and where.
 struct Gathering {
+  Pass pass;
   const Listing *listing;
   int64_t first;
   int64_t last;
   KeptExercise *kept;
 };
 
-// Takes an exercise of the list and a gathering; keeps it if it is on one
-// of the sheets gathered.
-void keepIfGathered(const Numbered &found, void *context) {
+// Gathering: keeps each exercise of the sheets gathered as it comes, by
+// its candidate, so that none needs to be decided.
+bool keepIfGathered(int64_t number, const Candidate &candidate, void *context) {
   Gathering &gathering = *static_cast<Gathering *>(context);
+  reportProgress(gathering.pass, number, candidate);
   int64_t position;
-  int64_t sheet = sheetOf(*gathering.listing, found.number, position);
-  if (sheet < gathering.first || sheet > gathering.last)
-    return;
-  const Exercise &exercise = *found.exercise;
-  gathering.kept[(sheet - gathering.first) * gathering.listing->perSheet + position - 1] = {
-      found.number, {exercise.a, exercise.b, exercise.parts}};
+  int64_t sheet = sheetOf(*gathering.listing, number, position);
+  if (sheet >= gathering.first && sheet <= gathering.last)
+    gathering.kept[(sheet - gathering.first) * gathering.listing->perSheet + position - 1] = {
+        number, candidate};
+  return false;
 }
+
+// A handler for the passes that decide no exercise.
+void none(const Exercise &, void *) {}
 
 } // namespace
 
 int64_t countExercises(const SearchBounds &bounds, const Progress &progress) {
-  return pass(bounds, 0, nullptr, nullptr, progress);
+  Pass pass{&bounds, 0, 0, 0, &progress};
+  return searchNumbered(bounds, countOnly, none, &pass);
 }
 
 void visitExercises(const SearchBounds &bounds, int64_t total, NumberedHandler handler,
                     void *context, const Progress &progress) {
-  pass(bounds, total, handler, context, progress);
+  Visit visit{{&bounds, total, 0, 0, &progress}, handler, context};
+  searchNumbered(bounds, everyOne, handOn, &visit);
 }
 
 void gatherSheets(const SearchBounds &bounds, const Listing &listing, int64_t first, int64_t last,
                   KeptExercise *kept, const Progress &progress) {
-  Gathering gathering{&listing, first, last, kept};
-  pass(bounds, listing.total, keepIfGathered, &gathering, progress);
+  Gathering gathering{{&bounds, listing.total, 0, 0, &progress}, &listing, first, last, kept};
+  searchNumbered(bounds, keepIfGathered, none, &gathering);
 }

@@ -233,6 +233,11 @@ TEST(SearchExercises, FindsTheKnownNumberOfExercises) {
   for (const Count &c : cases) {
     Collector got = run(searchExercises, {c.lower, c.upper});
     EXPECT_EQ(got.shown.size(), c.total) << c.lower << ".." << c.upper;
+    // Numbered without deciding one of them, the same count.
+    auto none = [](int64_t, const Candidate &, void *) { return false; };
+    EXPECT_EQ(searchNumbered({c.lower, c.upper}, none, nullptr, nullptr),
+              static_cast<int64_t>(c.total))
+        << c.lower << ".." << c.upper;
     std::map<int, size_t> byParts;
     for (const Shown &s : got.shown)
       ++byParts[s.parts];
