@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
@@ -160,6 +161,46 @@ TEST(Program, EndsQuietlyWhenItsReaderOnASocketGoesAway) {
     EXPECT_EQ(readFor(child.error, 1000), "") << "run " << run;
     close(child.error);
   }
+}
+
+// aufgaben-blatt too says what stopped it, and fails.
+TEST(SheetProgram, ReportsAFullDisk) {
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  Child child = startChild(AUFGABEN_BLATT, kClosed, full, kPipe, {"--alle"});
+  close(full);
+  EXPECT_EQ(readFor(child.error, 10000),
+            "aufgaben-blatt: Schreibfehler: kein Platz mehr auf dem Datentraeger\n");
+  EXPECT_EQ(waitChild(child, 5000), 1);
+  close(child.error);
+}
+
+// Counting wide bounds takes a while: at a terminal, standard error shows
+// how far it has come, in place, and is blank again when the sheet is
+// written; anywhere else it stays quiet.
+TEST(SheetProgram, ShowsProgressOnlyAtATerminal) {
+  int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+  ASSERT_GE(screen, 0);
+  int nowhere = open("/dev/null", O_WRONLY);
+  const std::vector<std::string> wide = {"--von", "-16", "--bis", "16"};
+  Child child = startChild(AUFGABEN_BLATT, kClosed, nowhere, screen, wide);
+  close(screen);
+  // The terminal's reads end when the program has closed its side.
+  std::string shown = readFor(terminal, 30000);
+  close(terminal);
+  EXPECT_EQ(waitChild(child, 5000), 0);
+  EXPECT_NE(shown.find("\rAufgaben werden gezählt … 0 %"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\rAufgaben werden geschrieben … "), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with(" \r")) << shown;
+
+  Finished quiet = runProgram(AUFGABEN_BLATT, "", wide);
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.errors, "");
+  close(nowhere);
 }
 
 // Takes a descriptor; makes it non-blocking, as a shell or an editor that
