@@ -6,7 +6,15 @@
 #   /usr/share/doc/aufgaben-generator/changelog.gz   (doc/changelog)
 #   /usr/share/lintian/overrides/aufgaben-generator  (cmake/debian/lintian-overrides)
 #
-# Manual pages and changelog are gzipped, and the program stripped, as
+# and for a desktop: the web page, a menu entry that opens it in the
+# browser, one that starts the program in a terminal, and their icon:
+#
+#   /usr/share/aufgaben-generator/aufgaben-generator.html  (built with emscripten)
+#   /usr/share/applications/aufgaben-generator.desktop
+#   /usr/share/applications/aufgaben-generator-terminal.desktop
+#   /usr/share/icons/hicolor/scalable/apps/aufgaben-generator.svg
+#
+# Manual pages and changelog are gzipped, and the programs stripped, as
 # Debian's own tools do it. Two packages made from the same commit are the
 # same byte for byte: every time stamp in them is SOURCE_DATE_EPOCH if it
 # is set, else the time of the last commit, else (no git) the date of the
@@ -46,6 +54,14 @@ install(FILES ${debian_dir}/copyright ${PROJECT_SOURCE_DIR}/doc/changelog
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${CPACK_PACKAGE_NAME}
         COMPONENT debian EXCLUDE_FROM_ALL)
+include(${CMAKE_CURRENT_LIST_DIR}/WebPage.cmake)
+install_web_page(${CMAKE_INSTALL_DATADIR}/aufgaben-generator debian)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/aufgaben-generator.desktop
+              ${CMAKE_CURRENT_LIST_DIR}/debian/aufgaben-generator-terminal.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/aufgaben-generator.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        COMPONENT debian EXCLUDE_FROM_ALL)
 set(CPACK_INSTALL_CMAKE_PROJECTS
     ${PROJECT_BINARY_DIR} ${PROJECT_NAME} ALL /
     ${PROJECT_BINARY_DIR} ${PROJECT_NAME} debian /)
@@ -63,8 +79,10 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   foreach(file IN LISTS pages ITEMS "${root}/@CMAKE_INSTALL_DOCDIR@/changelog")
     execute_process(COMMAND gzip -9nf "${file}" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
-  execute_process(COMMAND "@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note
-                          "${root}/@CMAKE_INSTALL_BINDIR@/@PROJECT_NAME@" COMMAND_ERROR_IS_FATAL ANY)
+  foreach(program @PROJECT_NAME@ aufgaben-blatt)
+    execute_process(COMMAND "@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note
+                            "${root}/@CMAKE_INSTALL_BINDIR@/${program}" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
 endif()
 ]=])
 
@@ -149,11 +167,17 @@ A console program for maths lessons, in German: two points A and B in
 space divide their segment into n equal parts; the task is to find the
 division points and their distance. It shows every exercise between two
 bounds whose values are all whole numbers, each with its solution.
+aufgaben-blatt writes printable sheets of them with answer keys, as text
+or HTML, and Moodle XML; a web page with both is in the desktop's menu.
 .
 Ein deutsches Konsolenprogramm fuer den Mathematikunterricht: zwei Punkte
 A und B im Raum teilen ihre Strecke in n gleiche Teile; gesucht sind die
 Teilpunkte und ihr Abstand. Es zeigt alle Aufgaben zwischen zwei Grenzen,
-deren Werte ganze Zahlen sind, jede mit Loesung.]=])
+deren Werte ganze Zahlen sind, jede mit Loesung. aufgaben-blatt schreibt
+daraus Arbeitsblaetter mit Loesungen zum Drucken, als Text oder HTML, und
+Moodle-XML; eine Webseite mit beidem steht im Menue des Desktops.]=])
+# The menu entry for the web page opens it with xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 # dpkg-shlibdeps (dpkg-dev) and file work out the library packages from the
 # binary; without them the package names the C and C++ runtime itself. In a
 # cross build dpkg-shlibdeps would need the dpkg records of the other

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Installation and packaging.
 #
-#   cmake --install build --prefix P   installs P/bin/aufgaben-generator, the
-#                                      English manual page in P/share/man/man1
-#                                      and the German one in P/share/man/de/man1
+#   cmake --install build --prefix P   installs P/bin/aufgaben-generator and
+#                                      P/bin/aufgaben-blatt, their English
+#                                      manual pages in P/share/man/man1 and the
+#                                      German ones in P/share/man/de/man1
 #   cd build && cpack -G DEB           makes aufgaben-generator_<version>_<arch>.deb
 #                                      (on Linux; see DebianPackage.cmake)
 include_guard(GLOBAL)
@@ -21,10 +22,11 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS aufgaben-generator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/doc/aufgaben-generator.1
+install(TARGETS aufgaben-generator aufgaben-blatt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/doc/aufgaben-generator.1 ${PROJECT_SOURCE_DIR}/doc/aufgaben-blatt.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/de/aufgaben-generator.1
+              ${PROJECT_SOURCE_DIR}/doc/de/aufgaben-blatt.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
 
 set(CPACK_VERBATIM_VARIABLES ON)

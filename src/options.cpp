@@ -108,13 +108,26 @@ std::string_view exercisesWord(int64_t count) {
   return count == 1 ? "Aufgabe" : "Aufgaben";
 }
 
+// Takes a text and a place in it; returns the text before that place, or
+// all of it for npos. (string_view's own substr may throw, which would
+// bring in the C++ runtime's exceptions.)
+std::string_view before(std::string_view text, size_t at) {
+  return {text.data(), std::min(at, text.size())};
+}
+
+// Takes a text and a place in it; returns the text from that place on.
+std::string_view from(std::string_view text, size_t at) {
+  at = std::min(at, text.size());
+  return {text.data() + at, text.size() - at};
+}
+
 // Takes a text and the smallest and largest value allowed; reads it as a
 // whole number in decimal, with an optional sign and nothing else.
 // Returns whether it is one within those limits.
 bool readNumber(std::string_view text, int64_t least, int64_t most, int64_t &value) {
   // from_chars takes a minus sign, but no plus sign.
   if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
+    text = from(text, 1);
     if (text.empty() || text.front() < '0' || text.front() > '9')
       return false;
   }
@@ -146,7 +159,7 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
       continue;
     }
     // The others take a value: --von -3, or --von=-3.
-    std::string_view name = argument.substr(0, argument.find('='));
+    std::string_view name = before(argument, argument.find('='));
     if (name != kLower && name != kUpper && name != kPerSheet && name != kSheets &&
         name != kFormat) {
       if (argument.starts_with("-"))
@@ -155,7 +168,7 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
     }
     std::string_view value;
     if (name.size() < argument.size()) {
-      value = argument.substr(name.size() + 1);
+      value = from(argument, name.size() + 1);
     } else if (i + 1 < count) {
       value = arguments[++i];
     } else {
@@ -177,9 +190,9 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
     } else if (name == kSheets) {
       size_t dash = value.find('-', 1);
       int64_t last = 0;
-      if (!readNumber(value.substr(0, dash), 1, INT64_MAX, number) ||
+      if (!readNumber(before(value, dash), 1, INT64_MAX, number) ||
           (dash != std::string_view::npos &&
-           !readNumber(value.substr(dash + 1), number, INT64_MAX, last)))
+           !readNumber(from(value, dash + 1), number, INT64_MAX, last)))
         return complain(complaint, {kOpen, name, kClose,
                                     " erwartet eine Blattnummer ab 1 wie 3 oder einen Bereich wie "
                                     "3-5, nicht ",

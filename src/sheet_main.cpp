@@ -10,10 +10,18 @@
 #include "sheet_writer.h"
 #include "status_line.h"
 
+namespace {
+
+// Where the sheets go, and the line that shows how far the long passes
+// are, for a person at a terminal.
+Output out{kStandardOutput, 0, {}};
+StatusLine status;
+
+} // namespace
+
 int main(int count, char **arguments) {
   nameProgram("aufgaben-blatt");
   prepareStandardStreams();
-  static Output out{kStandardOutput, 0, {}};
   SheetChoice choice;
   Complaint complaint;
   switch (readCommandLine(count - 1, arguments + 1, choice, complaint)) {
@@ -33,8 +41,6 @@ int main(int count, char **arguments) {
   if (int status = refuseBounds(choice, complaint))
     endWithError(status, {complaint.text, complaint.size});
 
-  // How far the long passes are, for a person at a terminal.
-  static StatusLine status;
   bool shown = isTerminal(kStandardError);
   int64_t total = countExercises(
       choice.bounds, shown ? statusProgress(status, "Aufgaben werden gezählt") : Progress{});

@@ -4,7 +4,8 @@
 #include "numbers.h"
 #include "platform.h"
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -17,9 +18,10 @@ constexpr std::string_view kPercentStart = " … ";
 constexpr std::string_view kPercentEnd = " %";
 constexpr std::string_view kReturn = "\r";
 
+// Takes nothing; returns the processor time used so far, in milliseconds:
+// the passes keep a processor busy, so it goes on as the clock does.
 long long nowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC;
 }
 
 // The progress's report: takes how far and the status line; shows the
@@ -34,7 +36,7 @@ void showStatus(int64_t done, int64_t whole, void *context) {
     return;
   char text[160];
   char *p = put(text, kReturn);
-  p = put(p, line.label.substr(0, 100));
+  p = put(p, {line.label.data(), std::min<size_t>(line.label.size(), 100)});
   p = put(p, kPercentStart);
   p = putInteger(p, percent);
   p = put(p, kPercentEnd);

@@ -55,3 +55,18 @@ same_output() {
   cmp -s "$2" "$3" || fail "$1: the outputs differ ($(wc -c <"$2") and $(wc -c <"$3") bytes)"
   echo "$1: the same $(wc -c <"$2") bytes"
 }
+
+# Prints the command lines of aufgaben-blatt whose output the suites of the
+# other systems compare with the native program's, one a line: a sheet in
+# each form, a run of sheets, the whole list, and sheets far into the list
+# of wide bounds.
+sheet_command_lines() {
+  cat <<'LINES'
+--von -5 --bis 5
+--von -3 --bis 3 --aufgaben 7 --blatt 2-4 --format html
+--von -4 --bis 4 --alle --format moodle
+--von -3 --bis 3 --alle --ohne-loesungen
+--von -10 --bis 10 --aufgaben 100 --blatt 4400-4410 --format html
+--von 15 --bis 50 --aufgaben 3 --blatt 2 --format moodle
+LINES
+}

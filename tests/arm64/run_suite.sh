@@ -3,19 +3,24 @@
 # The arm64 suite, as one test of the native build: cross-builds the
 # program and its tests for arm64 into BUILD_DIR and runs them there under
 # qemu-user, the package's check included; then compares the program's
-# output under qemu with NATIVE_PROGRAM's on a table of inputs. Without the
+# output under qemu with NATIVE_PROGRAM's on a table of inputs, and
+# aufgaben-blatt's with NATIVE_SHEET_PROGRAM's. Without the
 # tools it is skipped (tests/checks.sh).
-# Usage: run_suite.sh SOURCE_DIR BUILD_DIR NATIVE_PROGRAM
+# Usage: run_suite.sh SOURCE_DIR BUILD_DIR NATIVE_PROGRAM NATIVE_SHEET_PROGRAM
 set -eu
 source=$1
 build=$2
 native=$3
+native_sheets=$4
 . "$source/tests/checks.sh"
 
 require "arm64 tests" "g++-aarch64-linux-gnu qemu-user googletest" \
   aarch64-linux-gnu-g++ qemu-aarch64 readelf /usr/src/googletest/CMakeLists.txt
 
-cmake -S "$source" -B "$build" --toolchain "$source/cmake/aarch64-linux-gnu.cmake"
+# The package holds the web page, built once for every system beside the
+# native program.
+cmake -S "$source" -B "$build" --toolchain "$source/cmake/aarch64-linux-gnu.cmake" \
+  -DAUFGABEN_WEB_BUILD="$(dirname "$native")/web"
 cmake --build "$build" -j2
 # All tests but the search against every candidate at -2000000..100: under
 # qemu that one takes one to three minutes, and the comparison below covers
@@ -48,3 +53,13 @@ all j7 3\n
 4000000 j-2000000 100\n
 4000000 j-2147483648 100\n
 INPUTS
+
+# aufgaben-blatt under qemu, as the program tests start it.
+sheets=$build/tests/aufgaben-blatt-emulated
+sheet_command_lines | while read -r line; do
+  # shellcheck disable=SC2086 # each line is words of a command line
+  "$native_sheets" $line >"$work/native"
+  # shellcheck disable=SC2086
+  "$sheets" $line >"$work/emulated"
+  same_output "aufgaben-blatt $line, under qemu" "$work/native" "$work/emulated"
+done

@@ -34,8 +34,19 @@ for section in "$@"; do
   esac
 done
 
-# The session shown in the examples up to the first pause, the closing lines,
-# the abort message and the message of a full disk.
+# What the page quotes of its program: for aufgaben-blatt every option it
+# names in --help, for aufgaben-generator the session shown in the examples
+# up to the first pause, the closing lines, the abort message and the
+# message of a full disk.
+if [ "$(basename "$program" .exe)" = aufgaben-blatt ]; then
+  for option in $("$program" --help | grep -o -- '--[a-z-]*' | sort -u); do
+    case $text in
+    *"$option"*) ;;
+    *) fail "the page does not name the option $option" ;;
+    esac
+  done
+  exit 0
+fi
 session=$(printf 'j-3 3\n' | "$program")
 abort=$(printf 'j0 101\n' | "$program" | tail -n 1)
 full=$(printf 'n' | "$program" 2>&1 >/dev/full || true)

@@ -11,18 +11,23 @@ if(NOT CMAKE_CROSSCOMPILING)
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_install.sh
                    ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 
-  # Takes a language, a page and the names of its sections.
-  function(add_manual_page_test language page)
-    add_test(NAME install.manual_page.${language}
+  # Takes a program, a language, its page and the names of its sections.
+  function(add_manual_page_test program language page)
+    add_test(NAME install.manual_page.${program}.${language}
              COMMAND sh ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_manual.sh
-                     ${PROJECT_SOURCE_DIR}/${page} $<TARGET_FILE:aufgaben-generator>
+                     ${PROJECT_SOURCE_DIR}/${page} $<TARGET_FILE:${program}>
                      ${PROJECT_VERSION} ${ARGN})
-    set_tests_properties(install.manual_page.${language} PROPERTIES SKIP_RETURN_CODE 77)
+    set_tests_properties(install.manual_page.${program}.${language} PROPERTIES
+                         SKIP_RETURN_CODE 77)
   endfunction()
-  add_manual_page_test(en doc/aufgaben-generator.1
+  add_manual_page_test(aufgaben-generator en doc/aufgaben-generator.1
                        NAME SYNOPSIS DESCRIPTION "DIALOG AND BOUNDS" EXAMPLES "EXIT STATUS" NOTES)
-  add_manual_page_test(de doc/de/aufgaben-generator.1
+  add_manual_page_test(aufgaben-generator de doc/de/aufgaben-generator.1
                        NAME SYNOPSIS BESCHREIBUNG "DIALOG UND GRENZEN" BEISPIELE EXIT-STATUS HINWEISE)
+  add_manual_page_test(aufgaben-blatt en doc/aufgaben-blatt.1
+                       NAME SYNOPSIS DESCRIPTION OPTIONS MOODLE EXAMPLES DIAGNOSTICS "EXIT STATUS")
+  add_manual_page_test(aufgaben-blatt de doc/de/aufgaben-blatt.1
+                       NAME SYNOPSIS BESCHREIBUNG OPTIONEN MOODLE BEISPIELE DIAGNOSE EXIT-STATUS)
 endif()
 
 # What the packed program must show besides: no path of the build (but the

@@ -17,11 +17,12 @@ if(NOT status EQUAL 0 OR NOT EXISTS ${zip})
   fail("cpack made no ${zip}")
 endif()
 
-# The three files, with no folder around them.
+# The five files, with no folder around them.
 file(ARCHIVE_EXTRACT INPUT ${zip} DESTINATION ${WORK}/unpacked)
 file(GLOB_RECURSE names LIST_DIRECTORIES true RELATIVE ${WORK}/unpacked ${WORK}/unpacked/*)
 list(SORT names)
-if(NOT names STREQUAL "LICENSE;LIESMICH.txt;aufgaben-generator.exe")
+if(NOT names STREQUAL
+   "LICENSE;LIESMICH.txt;aufgaben-blatt.exe;aufgaben-generator.exe;aufgaben-generator.html")
   fail("the ZIP holds: ${names}")
 endif()
 
@@ -63,12 +64,20 @@ if(at EQUAL -1)
   fail("LIESMICH.txt does not name version ${VERSION}")
 endif()
 
-# The program needs no DLL but Windows' own.
-execute_process(COMMAND ${OBJDUMP} -p ${WORK}/unpacked/aufgaben-generator.exe
-                OUTPUT_VARIABLE headers RESULT_VARIABLE status)
-string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
-if(NOT status EQUAL 0 OR NOT imports STREQUAL "DLL Name: KERNEL32.dll;DLL Name: msvcrt.dll")
-  fail("aufgaben-generator.exe imports: ${imports}")
+# The programs need no DLL but Windows' own.
+foreach(program aufgaben-generator.exe aufgaben-blatt.exe)
+  execute_process(COMMAND ${OBJDUMP} -p ${WORK}/unpacked/${program}
+                  OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+  string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+  if(NOT status EQUAL 0 OR NOT imports STREQUAL "DLL Name: KERNEL32.dll;DLL Name: msvcrt.dll")
+    fail("${program} imports: ${imports}")
+  endif()
+endforeach()
+
+# The page is the page that every system gets, whole.
+file(READ ${WORK}/unpacked/aufgaben-generator.html page)
+if(NOT page MATCHES "^<!DOCTYPE html>\n" OR NOT page MATCHES "</html>\n$")
+  fail("aufgaben-generator.html in the ZIP is not a whole page")
 endif()
 
 # And it runs: a whole default worksheet, in CR LF (read as bytes, since
@@ -80,4 +89,13 @@ file(READ ${WORK}/output output HEX)
 string(HEX "Es gibt 4896 Aufgaben zum Ueben" count)
 if(NOT status EQUAL 0 OR NOT output MATCHES "0d0a${count}0d0a")
   fail("aufgaben-generator.exe from the ZIP: status ${status}")
+endif()
+
+# aufgaben-blatt runs from it too, and writes its sheet in CR LF.
+execute_process(COMMAND ${EMULATOR} ${WORK}/unpacked/aufgaben-blatt.exe --von -3 --bis 3
+                OUTPUT_FILE ${WORK}/sheet RESULT_VARIABLE status)
+file(READ ${WORK}/sheet sheet HEX)
+string(HEX "Aufgabe 1 (Nr. 1 von 96)" first)
+if(NOT status EQUAL 0 OR NOT sheet MATCHES "0d0a${first}0d0a")
+  fail("aufgaben-blatt.exe from the ZIP: status ${status}")
 endif()
