@@ -95,7 +95,9 @@ void writeText(Output &out, std::string_view text) {
     text.remove_prefix(room);
     flushOutput(out);
   }
-  std::memcpy(out.buffer + out.used, text.data(), text.size());
+  // An empty text may have no data at all, which memcpy must not be given.
+  if (!text.empty())
+    std::memcpy(out.buffer + out.used, text.data(), text.size());
   out.used += text.size();
 }
 
