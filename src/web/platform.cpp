@@ -8,7 +8,9 @@
 //                      program waits for;
 //   writeOutput(bytes) takes the bytes, a view into the program's memory
 //                      that it copies;
-//   writeError(bytes)  the same for standard error.
+//   writeError(bytes)  the same for standard error;
+//   isTerminal(fd)     whether a person watches that stream as it comes
+//                      (optional; none does unless it says so).
 //
 // The tutor's module waits for a promise through Emscripten's ASYNCIFY; the
 // worksheet's, whose input is known before it starts, is built with
@@ -50,6 +52,10 @@ EM_JS(void, pageWrite, (const char *data, size_t size),
 EM_JS(void, pageWriteError, (const char *data, size_t size),
       { Module['writeError'](HEAPU8.subarray(data, data + size)); });
 
+// Takes a descriptor; asks the page whether a person watches it.
+EM_JS(bool, pageIsTerminal, (int fd),
+      { return Module['isTerminal'] ? Module['isTerminal'](fd) : false; });
+
 } // namespace
 
 void prepareStandardStreams() {
@@ -69,8 +75,8 @@ void writeError(std::string_view text) {
   pageWriteError(text.data(), text.size());
 }
 
-bool isTerminal(int) {
-  return false;
+bool isTerminal(int fd) {
+  return pageIsTerminal(fd);
 }
 
 void endProcess(int status) {
