@@ -1,30 +1,57 @@
 // SPDX-License-Identifier: MIT
-// The messages between the page and the Worker of a run, each an object
-// whose field type is one of these. Both sides are put together from this
-// one file (make-page.mjs), so they cannot drift apart.
+// Protocol: the messages between the page and its Workers, each an object
+// whose field type is one of these names. The page and every Worker are put
+// together with this one file (make-page.mjs), so they cannot drift apart.
+//
+// Uses nothing. Offers Protocol.
 'use strict';
 
-const kMessage = Object.freeze({
-  // To the Worker: {type, kind: 'tutor', 'worksheet' or 'parts', program
-  // (the compiled WebAssembly.Module)}; for a worksheet {input (Uint8Array),
-  // limit (bytes kept at most), partSize (bytes), port (to its Worker of
-  // kind 'parts', which makes the parts into Blobs)}; for 'parts' {port}.
+const Protocol = Object.freeze({
+  // To a program's Worker (worker.js): {type, program (the compiled
+  // WebAssembly.Module), mode}, and by mode:
+  //   'typed': its input is what the person types, its output goes to the
+  //            page as it comes;
+  //   'batch': {args (the command line's arguments), input (Uint8Array, all
+  //            of it), limit (bytes kept at most), partSize (bytes),
+  //            recordEnd (the text that ends one whole record of the
+  //            output)}.
+  // To a parts Worker (parts-worker.js): {type}.
   start: 'start',
-  // To the tutor's Worker: {type, bytes}, what the person typed.
+  // To a typed run: {type, bytes}, what the person typed.
   typed: 'typed',
-  // To the tutor's Worker: {type, size}, output the page has shown.
+  // To a typed run: {type, size}, output the page has shown.
   taken: 'taken',
-  // From the tutor's Worker: {type, bytes}, output to show.
+  // From a typed run: {type, bytes}, output to show.
   output: 'output',
-  // From the tutor's Worker: {type}, the program waits for typing.
+  // From a typed run: {type, received}, the program waits for typing and has
+  // been given all of the received bytes typed so far: the page counts what
+  // it sent, so a message from before its last line is seen to be old.
   waiting: 'waiting',
-  // From the worksheet's Worker to its 'parts': {type, bytes (an
-  // ArrayBuffer)}, the next part; from 'parts' to the page: {type, part (a
-  // Blob)}.
+  // From a batch run to the page, which passes it on to the run's parts
+  // Worker: {type, part (a Blob), size (bytes in all so far), records (whole
+  // records in them), recordsEnd (the bytes up to the end of the last whole
+  // record)}.
   part: 'part',
-  // From the Worker (for a worksheet, through 'parts'): {type, full}, the
-  // run has ended (full: at the limit).
+  // From the parts Worker to the page: {type, size}, bytes so far.
+  progress: 'progress',
+  // To the parts Worker: {type}, the program was stopped; the output ends
+  // with what has come.
+  stop: 'stop',
+  // From a run (a batch run's passed on to its parts Worker): {type, status
+  // (the exit status), full (at the limit), error (what the program wrote to
+  // standard error, as text)}.
   ended: 'ended',
-  // From the Worker: {type, reason}, the run failed.
+  // From the parts Worker: {type, how ('ended', 'full' or 'stopped'), file
+  // (a Blob whose end has been read back: for 'full' and 'stopped' only the
+  // whole records), size, records, tail (the file's end as text), status,
+  // error}.
+  file: 'file',
+  // From any Worker: {type, reason}, the run failed; from the parts Worker
+  // {type, reason, stored: false} when the browser did not keep the file.
   failed: 'failed',
+  // The reason of a failure when a message could not be read.
+  unreadable: 'eine Nachricht ließ sich nicht lesen',
 });
+
+if (typeof module === 'object')
+  module.exports = Protocol;

@@ -1,81 +1,129 @@
 // SPDX-License-Identifier: MIT
-// What the tutor and the worksheet share: the compiled modules, a run of the
-// program in a Worker of its own, sizes in German, and what the page says
-// when the program cannot run here.
+// Runs: the page's programs, compiled once in a Worker, and each run of one
+// of them in a Worker of its own, made from the page's own text through a
+// blob: URL, so that it works from file:// with no request. The page's
+// thread never runs WebAssembly.
+//
+// Uses Protocol, and the page's script elements data-program (a module as
+// base64), data-loader (its loader) and data-worker ('program' and
+// 'parts', the code of those Workers). Offers Runs: prepare, start,
+// startParts, and compile for the tests.
 'use strict';
 
-const byId = (id) => document.getElementById(id);
-const encoder = new TextEncoder();
+const Runs = (() => {
+  // Compiling the modules takes well under a second; a Worker that has not
+  // answered after this many milliseconds will not.
+  const kCompileWithin = 30000;
 
-// Each kind of run, 'tutor' and 'worksheet' (and 'parts', the worksheet's
-// helper): its module, compiled once on load, and a blob: URL of its
-// Worker's code (its loader and worker.js).
-const programs = {tutor: null, worksheet: null};
-const workerUrls = {tutor: null, worksheet: null, parts: null};
+  // Each program by name: its compiled module, and the blob: URL of its
+  // Worker's code (its loader and worker.js). 'parts' names the URL of the
+  // parts Worker's code.
+  const programs = new Map();
+  const urls = new Map();
 
-// Takes a kind of run, the fields of its start message, what in them is to
-// be transferred, and a function that takes the run's messages; starts the
-// run in a new Worker. Returns the Worker: terminate() ends the run at once,
-// whatever it is doing. A Worker that cannot start or that fails reports a
-// message of type failed.
-function startRun(kind, fields, transfer, onMessage) {
-  let worker;
-  try {
-    worker = new Worker(workerUrls[kind]);
-  } catch (error) {
-    setTimeout(() => onMessage({type: kMessage.failed, reason: String(error)}));
-    return {postMessage() {}, terminate() {}};
+  // What the Worker that compiles the modules runs: it takes them as base64
+  // and gives them back compiled. Decoding them takes the page's thread tens
+  // of milliseconds, compiling them longer.
+  function compileInWorker() {
+    onmessage = ({data: texts}) => {
+      const decode = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      Promise.all(texts.map((text) => WebAssembly.compile(decode(text))))
+          .then((compiled) => postMessage(compiled), (error) => postMessage(String(error)));
+    };
   }
-  worker.onmessage = ({data}) => onMessage(data);
-  worker.onerror = (event) => {
-    event.preventDefault();
-    onMessage({type: kMessage.failed, reason: event.message || 'Fehler im Worker'});
-  };
-  worker.postMessage({type: kMessage.start, kind, program: programs[kind], ...fields}, transfer);
-  return worker;
-}
 
-// Takes a whole number of at least 0; returns it with points between the
-// groups of three digits, as German writes it ("1.432.112"). Written out,
-// since the browser's Intl takes the page's thread for some 50 ms the first
-// time it formats in German.
-function germanNumber(count) {
-  return String(count).replace(/\B(?=(\d{3})+$)/g, '.');
-}
-
-// Takes a number of bytes; returns it as people read it: "617 Bytes",
-// "12,3 kB", "1,4 MB", "128 MB" (tenths only below 100).
-function sizeText(count) {
-  if (count < 1000)
-    return count === 1 ? '1 Byte' : `${count} Bytes`;
-  const [unit, size] = count < 999500 ? ['kB', 1e3] : ['MB', 1e6];
-  const tenths = Math.round(count / (size / 10));
-  if (tenths >= 1000)
-    return `${germanNumber(Math.round(tenths / 10))} ${unit}`;
-  return `${Math.floor(tenths / 10)}${tenths % 10 ? ',' + (tenths % 10) : ''} ${unit}`;
-}
-
-// Takes an element and a number of bytes; shows the size, and the exact
-// bytes ("1.432.112 Bytes") as its tooltip.
-function showSize(element, count) {
-  element.textContent = sizeText(count);
-  element.title = `${germanNumber(count)} Bytes`;
-}
-
-// Takes why the program cannot run here; says so where the tutor and the
-// worksheet show their state and in the output, with what to do instead,
-// and leaves every button of theirs disabled.
-function cannotRun(reason) {
-  const text = `Das Programm kann in diesem Browser nicht laufen: ${reason}. Bitte öffnen Sie ` +
-               'die Seite in einem anderen Browser, oder nehmen Sie das Programm für Windows ' +
-               'oder Linux.';
-  for (const id of ['zustand', 'fortschritt']) {
-    byId(id).dataset.zustand = 'fehler';
-    byId(id).textContent = text;
+  // Takes modules as base64 and how many milliseconds to wait; has them
+  // compiled in a Worker. Returns a promise of the compiled modules in the
+  // same order, rejected with the reason when they cannot be compiled, or
+  // the Worker cannot start or does not answer in time.
+  function compile(texts, within = kCompileWithin) {
+    return new Promise((resolve, reject) => {
+      const code = new Blob([`(${compileInWorker})()`], {type: 'text/javascript'});
+      const url = URL.createObjectURL(code);
+      const worker = new Worker(url);
+      const end = (error, compiled) => {
+        clearTimeout(timer);
+        worker.terminate();
+        URL.revokeObjectURL(url);
+        if (error)
+          reject(error);
+        else
+          resolve(compiled);
+      };
+      const timer = setTimeout(() => end(new Error(`keine Antwort nach ${within / 1000} s`)),
+                               within);
+      worker.onmessage = ({data}) => (Array.isArray(data) ? end(null, data) : end(new Error(data)));
+      worker.onmessageerror = () => end(new Error(Protocol.unreadable));
+      worker.onerror = (event) => {
+        event.preventDefault();
+        end(new Error(event.message || 'Web Worker gesperrt'));
+      };
+      worker.postMessage(texts);
+    });
   }
-  // Also where the program's output would be, in view from the start.
-  byId('ausgabe').textContent = text;
-  for (const id of ['neustart', 'senden', 'arbeitsblatt', 'stopp'])
-    byId(id).disabled = true;
-  byId('eingabe').readOnly = true;
-}
+
+  // Takes the texts of a Worker's code; returns a blob: URL of it.
+  function codeUrl(...texts) {
+    return URL.createObjectURL(new Blob(texts, {type: 'text/javascript'}));
+  }
+
+  // Takes nothing; compiles every program of the page and makes the code of
+  // their Workers and of the parts Worker. Returns a promise, rejected with
+  // the reason when the programs cannot be compiled.
+  function prepare() {
+    const script = (selector) => document.querySelector(`script[${selector}]`).textContent;
+    const elements = [...document.querySelectorAll('script[data-program]')];
+    const names = elements.map((element) => element.dataset.program);
+    for (const name of names)
+      urls.set(name, codeUrl(script(`data-loader="${name}"`), script('data-worker="program"')));
+    urls.set('parts', codeUrl(script('data-worker="parts"')));
+    return compile(elements.map((element) => element.textContent.trim())).then((compiled) => {
+      names.forEach((name, at) => programs.set(name, compiled[at]));
+    });
+  }
+
+  // Takes a Worker's URL, its start message, what in it is to be
+  // transferred, and a function that takes the Worker's messages; starts
+  // the Worker. Returns it: terminate() ends it at once, whatever it does.
+  // A Worker that cannot start or fails, or a message that cannot be read,
+  // is reported as a message of type failed.
+  function startWorker(url, message, transfer, onMessage) {
+    const fail = (reason) => onMessage({type: Protocol.failed, reason});
+    let worker;
+    try {
+      worker = new Worker(url);
+    } catch (error) {
+      setTimeout(() => fail(String(error)));
+      return {postMessage() {}, terminate() {}};
+    }
+    worker.onmessage = ({data}) => onMessage(data);
+    worker.onmessageerror = () => fail(Protocol.unreadable);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      fail(event.message || 'Fehler im Worker');
+    };
+    worker.postMessage(message, transfer);
+    return worker;
+  }
+
+  // Takes the name of a program, the fields of its start message (mode and
+  // what that needs, see protocol.js), what in them is to be transferred,
+  // and a function that takes the run's messages; starts the run in a new
+  // Worker. Returns the Worker.
+  function start(name, fields, transfer, onMessage) {
+    return startWorker(urls.get(name), {type: Protocol.start, program: programs.get(name),
+                                        ...fields}, transfer, onMessage);
+  }
+
+  // Takes a function that takes the messages about a batch run's output;
+  // starts a parts Worker, which keeps the parts passed on to it. Returns
+  // the Worker.
+  function startParts(onMessage) {
+    return startWorker(urls.get('parts'), {type: Protocol.start}, [], onMessage);
+  }
+
+  return Object.freeze({prepare, start, startParts, compile});
+})();
+
+if (typeof module === 'object')
+  module.exports = Runs;

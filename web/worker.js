@@ -1,181 +1,269 @@
 // SPDX-License-Identifier: MIT
-// One run of the program, in a Worker of its own: the page makes the Worker
-// from this file, protocol.js and the module's loader (which defines
-// createProgram), sends it the compiled module, and ends the run by ending
-// the Worker. Under node, the tests call runProgram directly.
+// ProgramWorker: one run of a program compiled to WebAssembly, in a Worker
+// of its own. The page makes the Worker from the module's loader (which
+// defines createProgram), protocol.js and this file, sends it the compiled
+// module, and ends the run by ending the Worker.
+//
+// Uses Protocol, and in a Worker the loader's createProgram. Offers
+// ProgramWorker: run (a program to its exit status), typed and batch (the
+// two kinds of run, as the page has them), recordCounter, and the limits of
+// a typed run; under node too, for the tests.
 'use strict';
 
-// The tutor's output goes to the page as it comes; past this many bytes that
-// the page has not yet shown, the program waits at its next read until it
-// has. The page shows output once a frame, so this bounds its work in a
-// frame: with 256 KiB, a pasted line of 1700 keys took it 55 ms a frame.
-// Each read gives the program at most kTutorReadPiece typed bytes, each
-// ends at most one pause, and one exercise is at most about 2.5 KB (101
-// division points), so between two reads the output grows by at most
-// 64 KiB (the program's buffer) plus 40 KB.
-const kTutorInFlight = 64 * 1024;
-const kTutorReadPiece = 16;
-// A worksheet's output goes to the page in Blobs: one each time partSize
-// bytes have come, or at the first write after this many milliseconds, so
-// that the size shows as it grows and Stop keeps all but the last moments.
-// The program cannot wait for the page (its module reads without waiting),
-// so the parts on their way are bounded by the worksheet's limit alone.
-const kPartEvery = 100;
+const ProgramWorker = (() => {
+  // A typed run's output goes to the page as it comes; past this many bytes
+  // that the page has not yet shown, the program waits at its next read
+  // until it has. The page shows output once a frame, so this bounds its
+  // work in a frame: with 256 KiB, a pasted line of 1700 keys took it 55 ms
+  // a frame. Each read gives the program at most kTypedReadPiece typed
+  // bytes, each ends at most one pause, and one exercise is at most about
+  // 2.5 KB (101 division points), so between two reads the output grows by
+  // at most 64 KiB (the program's buffer) plus 40 KB.
+  const kTypedInFlight = 64 * 1024;
+  const kTypedReadPiece = 16;
+  // A batch run's output goes to its parts Worker in parts: one each time
+  // partSize bytes have come, or at the first write after this many
+  // milliseconds, so that the size shows as it grows and Stop keeps all but
+  // the last moments.
+  const kPartEvery = 100;
+  // What a batch run keeps of standard error, at most.
+  const kErrorKept = 64 * 1024;
 
-// Takes the module's factory (createProgram), the compiled module (a
-// WebAssembly.Module) and the run's streams:
-//   read(size)    at most size bytes as a Uint8Array, or a promise of them
-//                 (the tutor's module only); no bytes at end of input;
-//   write(bytes)  takes a view of the bytes (to be copied if kept); may
-//                 throw, which ends the run at once.
-// Starts the program; returns a promise kept when it has ended, or
-// rejected with the reason it failed.
-function runProgram(createModule, program, streams) {
-  return new Promise((resolve, reject) => {
-    createModule({
-      instantiateWasm(imports, done) {
-        WebAssembly.instantiate(program, imports).then((instance) => done(instance), reject);
-        return {};
-      },
-      readInput: (size) => streams.read(size),
-      writeOutput: (bytes) => streams.write(bytes),
-      quit: (status, ending) => {
-        throw ending;
-      },
-    })
-        .then((instance) => instance.ccall('main', 'number', [], [], {async: true}))
-        .then(() => resolve(), reject);
-  });
-}
+  const encoder = new TextEncoder();
 
-// Takes the compiled tutor module and a function that posts a message to
-// the page; runs the tutor, whose input is what the page sends as typed.
-// Returns the function that takes the page's messages.
-function runTutor(program, post) {
-  let typed = new Uint8Array(0);
-  let inFlight = 0;
-  let wake = null;
-  const wakeUp = () => {
-    const waiting = wake;
-    wake = null;
-    if (waiting)
-      waiting();
-  };
-  runProgram(createProgram, program, {
-    async read(size) {
-      while (typed.length === 0 || inFlight > kTutorInFlight) {
-        if (typed.length === 0 && inFlight <= kTutorInFlight)
-          post({type: kMessage.waiting});
-        await new Promise((resolve) => (wake = resolve));
-      }
-      const bytes = typed.slice(0, Math.min(size, kTutorReadPiece));
-      typed = typed.subarray(bytes.length);
-      return bytes;
-    },
-    write(bytes) {
+  // Takes two byte arrays; returns one with the bytes of both.
+  function joined(first, second) {
+    const both = new Uint8Array(first.length + second.length);
+    both.set(first);
+    both.set(second, first.length);
+    return both;
+  }
+
+  // Takes the module's factory (the loader's createProgram), the compiled
+  // module (a WebAssembly.Module) and the run:
+  //   args               the command line's arguments, for main; or null
+  //                      for a module whose reads wait (built with
+  //                      ASYNCIFY), whose main is then called without;
+  //   read(size)         at most size bytes as a Uint8Array, for a module
+  //                      whose reads wait a promise of them; no bytes at
+  //                      end of input;
+  //   write(bytes)       standard output, and writeError(bytes) standard
+  //                      error: each takes a view of the bytes (to be
+  //                      copied if kept), and may throw, which ends the run
+  //                      at once.
+  // Returns a promise of the program's exit status, rejected with the
+  // reason when the program could not start or failed.
+  function run(createModule, program, {args, read, write, writeError}) {
+    return new Promise((resolve, reject) => {
+      createModule({
+        instantiateWasm(imports, done) {
+          // The module's start-up runs in done: what it throws is a failure
+          // of the run too.
+          WebAssembly.instantiate(program, imports).then((instance) => done(instance))
+              .catch(reject);
+          return {};
+        },
+        readInput: read,
+        writeOutput: write,
+        writeError,
+        // exit() and the end of main come here with an ExitStatus, anything
+        // else that ends the run with what ended it.
+        quit(status, ending) {
+          throw ending;
+        },
+      })
+          .then((module) => (args ? module.callMain(args)
+                                  : module.ccall('main', 'number', [], [], {async: true})))
+          .then(resolve, (error) => (error?.name === 'ExitStatus' ? resolve(error.status)
+                                                                   : reject(error)));
+    });
+  }
+
+  // Takes the module's factory, the compiled module (one whose reads wait)
+  // and a function that posts a message to the page; runs the program on
+  // what the page sends as typed, and sends its output, standard error
+  // with it as a terminal shows both, as it comes. Returns the function
+  // that takes the page's messages.
+  function typed(createModule, program, post) {
+    let typedBytes = new Uint8Array(0);
+    let received = 0;
+    let inFlight = 0;
+    let wake = null;
+    const show = (bytes) => {
       const copy = bytes.slice();
       inFlight += copy.length;
-      post({type: kMessage.output, bytes: copy}, [copy.buffer]);
-    },
-  }).then(() => post({type: kMessage.ended, full: false}),
-          (error) => post({type: kMessage.failed, reason: String(error)}));
-  return (message) => {
-    if (message.type === kMessage.typed) {
-      const joined = new Uint8Array(typed.length + message.bytes.length);
-      joined.set(typed);
-      joined.set(message.bytes, typed.length);
-      typed = joined;
-    } else if (message.type === kMessage.taken) {
-      inFlight -= message.size;
-    }
-    wakeUp();
-  };
-}
-
-// Takes the compiled worksheet module, the input, the most bytes to keep,
-// the size of a part and a port to the Worker that makes the parts into
-// Blobs; runs the worksheet and sends its output there in parts, then how
-// it ended. At the limit the output is full, as a disk is: the run ends at
-// once.
-function runWorksheet(program, input, limit, partSize, port) {
-  const full = {};
-  let staging = new Uint8Array(partSize);
-  let staged = 0;
-  let size = 0;
-  let posted = performance.now();
-  const postPart = () => {
-    if (staged > 0) {
-      const part = staging.buffer.slice(0, staged);
-      port.postMessage({type: kMessage.part, bytes: part}, [part]);
-    }
-    staged = 0;
-    posted = performance.now();
-  };
-  runProgram(createProgram, program, {
-    read(wanted) {
-      const bytes = input.subarray(0, wanted);
-      input = input.subarray(bytes.length);
-      return bytes;
-    },
-    write(bytes) {
-      const reachesLimit = size + bytes.length > limit;
-      bytes = bytes.subarray(0, limit - size);
-      size += bytes.length;
-      while (bytes.length > 0) {
-        const taken = bytes.subarray(0, partSize - staged);
-        staging.set(taken, staged);
-        staged += taken.length;
-        bytes = bytes.subarray(taken.length);
-        if (staged === partSize)
-          postPart();
+      post({type: Protocol.output, bytes: copy}, [copy.buffer]);
+    };
+    run(createModule, program, {
+      args: null,
+      async read(size) {
+        // Said once a wait, not at each wake-up.
+        let said = false;
+        while (typedBytes.length === 0 || inFlight > kTypedInFlight) {
+          if (typedBytes.length === 0 && inFlight <= kTypedInFlight && !said) {
+            post({type: Protocol.waiting, received});
+            said = true;
+          }
+          await new Promise((resolve) => (wake = resolve));
+        }
+        const bytes = typedBytes.slice(0, Math.min(size, kTypedReadPiece));
+        typedBytes = typedBytes.subarray(bytes.length);
+        return bytes;
+      },
+      write: show,
+      writeError: show,
+    }).then((status) => post({type: Protocol.ended, status, full: false, error: ''}),
+            (error) => post({type: Protocol.failed, reason: String(error)}));
+    return (message) => {
+      if (message.type === Protocol.typed) {
+        typedBytes = joined(typedBytes, message.bytes);
+        received += message.bytes.length;
+      } else if (message.type === Protocol.taken) {
+        inFlight -= message.size;
       }
-      if (performance.now() - posted >= kPartEvery)
-        postPart();
-      if (reachesLimit)
-        throw full;
-    },
-  }).then(() => {
-    postPart();
-    port.postMessage({type: kMessage.ended, full: false});
-  }, (error) => {
-    postPart();
-    if (error === full)
-      port.postMessage({type: kMessage.ended, full: true});
-    else
-      port.postMessage({type: kMessage.failed, reason: String(error)});
-  });
-}
+      const waiting = wake;
+      wake = null;
+      waiting?.();
+    };
+  }
 
-// Takes the port from a worksheet's run and a function that posts a message
-// to the page; makes each part that comes into a Blob for the page, and
-// passes on how the run ended. Making a Blob copies its bytes, some 8 ms a
-// MiB here: in a thread of its own, that goes on while the program runs.
-function makeParts(port, post) {
-  port.onmessage = ({data: message}) => {
-    if (message.type === kMessage.part)
-      post({type: kMessage.part, part: new Blob([message.bytes])});
-    else
-      post(message);
-  };
-}
-
-// In a Worker: the first message starts the run, the others go to it.
-if (typeof WorkerGlobalScope === 'function' && self instanceof WorkerGlobalScope) {
-  const post = (message, transfer) => self.postMessage(message, transfer || []);
-  let toRun = null;
-  self.onmessage = ({data: message}) => {
-    if (message.type !== kMessage.start) {
-      toRun?.(message);
-    } else if (message.kind === 'tutor') {
-      toRun = runTutor(message.program, post);
-    } else if (message.kind === 'parts') {
-      makeParts(message.port, post);
-    } else {
-      runWorksheet(message.program, message.input, message.limit, message.partSize,
-                   message.port);
+  // Takes the bytes that end a record; returns a counter of the whole
+  // records in bytes given to its add(bytes) piece by piece: count, and end
+  // (the bytes up to the end of the last whole record). With no bytes to
+  // end a record, every byte is whole, and none is counted.
+  function recordCounter(recordEnd) {
+    const counter = {count: 0, end: 0};
+    let seen = 0;
+    if (recordEnd.length === 0) {
+      counter.add = (bytes) => (counter.end += bytes.length);
+      return counter;
     }
-  };
-}
+    // The last bytes seen, after the last record's end, that may begin the
+    // next one's.
+    let carry = new Uint8Array(0);
+    const endsAt = (bytes, at) => recordEnd.every((byte, i) => bytes[at + i] === byte);
+    const found = (end) => {
+      ++counter.count;
+      counter.end = end;
+    };
+    counter.add = (bytes) => {
+      const carried = seen - carry.length;
+      const edge = joined(carry, bytes.subarray(0, recordEnd.length - 1));
+      for (let at = 0; at < carry.length; ++at) {
+        if (carried + at >= counter.end && at + recordEnd.length <= edge.length &&
+            endsAt(edge, at))
+          found(carried + at + recordEnd.length);
+      }
+      let at = bytes.indexOf(recordEnd[0], Math.max(0, counter.end - seen));
+      while (at >= 0 && at + recordEnd.length <= bytes.length) {
+        if (endsAt(bytes, at)) {
+          found(seen + at + recordEnd.length);
+          at += recordEnd.length - 1;
+        }
+        at = bytes.indexOf(recordEnd[0], at + 1);
+      }
+      seen += bytes.length;
+      const keep = Math.min(recordEnd.length - 1, seen - counter.end);
+      carry = keep === 0 ? new Uint8Array(0)
+                         : bytes.length >= keep ? bytes.slice(bytes.length - keep)
+                                                : joined(carry, bytes).slice(-keep);
+    };
+    return counter;
+  }
 
+  // Takes the module's factory, the compiled module (one whose reads do
+  // not wait), the run's args, input, limit, partSize and recordEnd, and a
+  // function that posts a message to the page; runs the program and sends
+  // its output in parts, each a Blob, then how it ended. Each part is made
+  // into a Blob here, before the program goes on: the program cannot wait
+  // for another thread, so this alone keeps the output on its way to one
+  // part, and the limit bounds the memory. At the limit the output is full,
+  // as a disk is: the bytes up to it are kept, and the run ends at once.
+  function batch(createModule, program, {args, input, limit, partSize, recordEnd}, post) {
+    const full = new Error('full');
+    const staging = new Uint8Array(partSize);
+    const records = recordCounter(encoder.encode(recordEnd));
+    let staged = 0;
+    let size = 0;
+    let posted = performance.now();
+    let errors = new Uint8Array(0);
+    const postPart = () => {
+      if (staged > 0) {
+        const bytes = staging.subarray(0, staged);
+        records.add(bytes);
+        post({type: Protocol.part, part: new Blob([bytes]), size, records: records.count,
+              recordsEnd: records.end});
+      }
+      staged = 0;
+      posted = performance.now();
+    };
+    const errorText = () => new TextDecoder().decode(errors);
+    run(createModule, program, {
+      args,
+      read(wanted) {
+        const bytes = input.subarray(0, wanted);
+        input = input.subarray(bytes.length);
+        return bytes;
+      },
+      write(bytes) {
+        const reachesLimit = size + bytes.length > limit;
+        bytes = bytes.subarray(0, limit - size);
+        while (bytes.length > 0) {
+          const taken = bytes.subarray(0, partSize - staged);
+          staging.set(taken, staged);
+          staged += taken.length;
+          size += taken.length;
+          bytes = bytes.subarray(taken.length);
+          if (staged === partSize)
+            postPart();
+        }
+        if (performance.now() - posted >= kPartEvery)
+          postPart();
+        if (reachesLimit)
+          throw full;
+      },
+      writeError(bytes) {
+        errors = joined(errors, bytes.subarray(0, kErrorKept - errors.length));
+      },
+    }).then((status) => {
+      postPart();
+      post({type: Protocol.ended, status, full: false, error: errorText()});
+    }, (error) => {
+      postPart();
+      if (error === full)
+        post({type: Protocol.ended, status: null, full: true, error: errorText()});
+      else
+        post({type: Protocol.failed, reason: String(error)});
+    });
+  }
+
+  // Takes a Worker's global scope and the module's factory; runs the
+  // program as the page's first message says, and hands it the others. A
+  // message that cannot be read, or a failure that nothing else reports,
+  // goes to the page as a failure of the run.
+  function listen(scope, createModule) {
+    const post = (message, transfer) => scope.postMessage(message, transfer || []);
+    let toRun = null;
+    scope.onmessage = ({data: message}) => {
+      if (message.type !== Protocol.start)
+        toRun?.(message);
+      else if (message.mode === 'typed')
+        toRun = typed(createModule, message.program, post);
+      else
+        batch(createModule, message.program, message, post);
+    };
+    scope.onmessageerror = () => post({type: Protocol.failed, reason: Protocol.unreadable});
+    scope.onunhandledrejection = (event) => {
+      event.preventDefault();
+      post({type: Protocol.failed, reason: String(event.reason)});
+    };
+  }
+
+  return Object.freeze({run, typed, batch, recordCounter, listen, kTypedInFlight,
+                        kTypedReadPiece});
+})();
+
+if (typeof WorkerGlobalScope === 'function' && self instanceof WorkerGlobalScope)
+  ProgramWorker.listen(self, createProgram);
 if (typeof module === 'object')
-  module.exports = {runProgram};
+  module.exports = ProgramWorker;
