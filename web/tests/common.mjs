@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// What both test sets need: the native program's output to compare with,
-// and the places of the pauses in it.
+// What the test sets share: the native program's output to compare with,
+// the places of the pauses in it, and the page's Worker code under node.
 import assert from 'node:assert/strict';
 import {spawn, spawnSync} from 'node:child_process';
-import {existsSync} from 'node:fs';
+import {existsSync, readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+
+const require = createRequire(import.meta.url);
 
 // The prompt after each exercise, where the program waits for a key.
 export const kNext = 'Weitere Aufgabe mit Loesung: Bitte Taste druecken\n\n';
@@ -54,4 +57,41 @@ export function throughPrompt(text, count) {
   for (let n = 0; n < count; ++n)
     end = text.indexOf(kNext, end) + kNext.length;
   return text.slice(0, end);
+}
+
+// Takes nothing; returns the page's Worker code as node has it: Protocol,
+// ProgramWorker and PartsWorker, and the page's Runs. Each file finds the
+// others' objects as globals, as in the page.
+export function workerCode() {
+  globalThis.Protocol = require('../protocol.js');
+  return {Protocol, ProgramWorker: require('../worker.js'),
+          PartsWorker: require('../parts-worker.js'), Runs: require('../runs.js')};
+}
+
+// Takes a module's loader; returns its factory and its compiled module.
+export function load(loaderPath) {
+  return {create: require(loaderPath),
+          program: new WebAssembly.Module(readFileSync(loaderPath.replace(/\.js$/, '.wasm')))};
+}
+
+// Takes a loaded module, its input (bytes) and what the page gives a batch
+// run: args, limit, partSize, recordEnd; runs it as the page does, and
+// keeps the messages it sends. Returns a promise of the bytes of all parts,
+// the part messages, and the last message (ended or failed).
+export async function runBatch({create, program}, input,
+                               {args = [], limit = Infinity, partSize = 1024 * 1024,
+                                recordEnd = kNext} = {}) {
+  const {Protocol, ProgramWorker} = workerCode();
+  const messages = [];
+  await new Promise((resolve) => {
+    ProgramWorker.batch(create, program, {args, input, limit, partSize, recordEnd}, (message) => {
+      messages.push(message);
+      if (message.type !== Protocol.part)
+        resolve();
+    });
+  });
+  const parts = messages.filter((message) => message.type === Protocol.part);
+  const bytes = await Promise.all(parts.map(async ({part}) => part.arrayBuffer()));
+  return {bytes: Buffer.concat(bytes.map((buffer) => Buffer.from(buffer))), parts,
+          end: messages[messages.length - 1]};
 }

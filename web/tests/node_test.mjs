@@ -2,61 +2,62 @@
 // The program's two modules compiled to WebAssembly, the tutor's and the
 // worksheet's, run under node through the page's own worker.js, on a table
 // of inputs: each output must equal the native program's, byte for byte.
+// The worksheet's runs as the page runs it, a batch run whose parts go to a
+// port, with the page's limit.
 //
 //   node node_test.mjs BUILD-WEB/aufgaben-generator.js BUILD-WEB/web/aufgaben-worksheet.js \
 //     BUILD/aufgaben-generator
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {nativeOutput, nativeStart, requireNative, throughPrompt} from './common.mjs';
+import {load, nativeOutput, nativeStart, requireNative, runBatch, throughPrompt,
+        workerCode} from './common.mjs';
 
 const [tutorPath, worksheetPath, nativePath] =
     process.argv.slice(2).map((file) => path.resolve(file));
 requireNative(nativePath);
-const require = createRequire(import.meta.url);
-const {runProgram} = require('../worker.js');
-
-// Takes a module's loader; returns its factory and its compiled module.
-function load(loaderPath) {
-  return {create: require(loaderPath),
-          program: new WebAssembly.Module(readFileSync(loaderPath.replace(/\.js$/, '.wasm')))};
-}
+const {ProgramWorker} = workerCode();
 const tutor = load(tutorPath);
 const worksheet = load(worksheetPath);
 
-// Takes a module, the input, how many bytes each read gives at most and
-// whether the reads answer with a promise (the tutor's way), and how many
-// bytes of output are kept, after which the write throws as at a
-// worksheet's limit; runs the compiled program to its end. Returns its
-// output.
-async function runWasm({create, program}, input, {piece = Infinity, waits = false,
-                                                  limit = Infinity} = {}) {
+// Takes the input and how many bytes the reader takes before it goes away;
+// runs the tutor's module, one byte per read, each one waited for, as at a
+// terminal. Returns its output up to then.
+async function runTutor(input, readerTakes = Infinity) {
   let rest = Buffer.from(input, 'latin1');
   const chunks = [];
   let size = 0;
-  const full = new Error('full');
-  const read = (wanted) => {
-    const bytes = rest.subarray(0, Math.min(wanted, piece));
-    rest = rest.subarray(bytes.length);
-    return bytes;
-  };
-  await runProgram(create, program, {
-    read: waits ? async (wanted) => read(wanted) : read,
+  const gone = new Error('the reader has gone');
+  await ProgramWorker.run(tutor.create, tutor.program, {
+    args: null,
+    async read() {
+      const bytes = rest.subarray(0, 1);
+      rest = rest.subarray(bytes.length);
+      return bytes;
+    },
     write(bytes) {
-      const taken = bytes.slice(0, limit - size);
-      chunks.push(taken);
-      size += taken.length;
-      if (size >= limit)
-        throw full;
+      chunks.push(bytes.slice(0, readerTakes - size));
+      size += bytes.length;
+      if (size >= readerTakes)
+        throw gone;
+    },
+    writeError(bytes) {
+      assert.fail(`standard error: ${Buffer.from(bytes)}`);
     },
   }).catch((error) => {
-    if (error !== full)
+    if (error !== gone)
       throw error;
   });
   return Buffer.concat(chunks);
+}
+
+// Takes the input and the limit; runs the worksheet's module as the page
+// does. Returns its output up to the limit.
+async function runWorksheet(input, limit = Infinity) {
+  const {bytes, end} = await runBatch(worksheet, Buffer.from(input, 'latin1'), {limit});
+  assert.equal(end.type, 'ended', end.reason);
+  return bytes;
 }
 
 // Takes the input and how many bytes of output the reader takes before it
@@ -129,9 +130,8 @@ const cases = [
 for (const {name, input, limit} of cases) {
   test(name, async () => {
     const expected = await runNative(input, limit);
-    assertSameBytes(await runWasm(worksheet, input, {limit}), expected);
-    // The tutor's: one byte per read, each one waited for.
-    assertSameBytes(await runWasm(tutor, input, {limit, piece: 1, waits: true}), expected);
+    assertSameBytes(await runWorksheet(input, limit), expected);
+    assertSameBytes(await runTutor(input, limit), expected);
   });
 }
 
@@ -140,8 +140,7 @@ for (const dialog of ['j-3 3\n\n\n\n', 'j-3\r\n3\r\n\r\n\r\n']) {
   test(`end of input at each point of ${JSON.stringify(dialog)}`, async () => {
     for (let end = 0; end <= dialog.length; ++end) {
       const input = dialog.slice(0, end);
-      assertSameBytes(await runWasm(tutor, input, {piece: 1, waits: true}),
-                      nativeOutput(nativePath, input));
+      assertSameBytes(await runTutor(input), nativeOutput(nativePath, input));
     }
   });
 }
@@ -153,7 +152,8 @@ async function typeLines(lines) {
   const chunks = [];
   const seen = [];
   const typed = [...lines];
-  await runProgram(tutor.create, tutor.program, {
+  await ProgramWorker.run(tutor.create, tutor.program, {
+    args: null,
     async read() {
       seen.push(Buffer.concat(chunks));
       return Buffer.from(typed.length > 0 ? typed.shift() + '\n' : '', 'latin1');
@@ -161,6 +161,7 @@ async function typeLines(lines) {
     write(bytes) {
       chunks.push(bytes.slice());
     },
+    writeError() {},
   });
   return {seen, output: Buffer.concat(chunks)};
 }
