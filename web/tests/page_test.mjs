@@ -2,19 +2,20 @@
 // The page in a headless browser, opened from disk and used as a person
 // does, with keyboard and mouse: what it shows and saves must equal the
 // native program's output, byte for byte; it stays responsive, and ends a
-// run at once; it says why when it cannot run; nothing leaves it.
+// run at once; it says why when it cannot run; its policy allows all it
+// does, and nothing leaves it.
 //
 //   node page_test.mjs BUILD-WEB/aufgaben-generator.html BUILD/aufgaben-generator \
 //     NODE_MODULES chrome|firefox BROWSER
 import assert from 'node:assert/strict';
-import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
-import {after, before, beforeEach, test} from 'node:test';
+import {after, afterEach, before, beforeEach, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
-import {nativeOutput, nativeStart, requireNative, throughPrompt} from './common.mjs';
+import {kNext, nativeOutput, nativeStart, requireNative, throughPrompt} from './common.mjs';
 
 const [pagePath, nativePath, modules, browserName, browserPath] = process.argv.slice(2);
 requireNative(nativePath);
@@ -89,8 +90,9 @@ const germanNumber = (count) => count.toLocaleString('de-DE');
 
 // Takes nothing; runs in the page before its own scripts: keeps the longest
 // task of the page's thread (where the browser reports them), the time of
-// the last click, when each state was first set, and when each change of a
-// state was drawn after the last click.
+// the last click, when each state was first set, when each change of a
+// state was drawn after the last click, and what the page's policy
+// refused.
 function watchInPage() {
   window.longTasks = [];
   performance.mark('aufgaben-uhr');
@@ -107,13 +109,19 @@ function watchInPage() {
     window.stateShown = {};
   }, true);
   window.stateSet = {};
+  window.stateLog = [];
   new MutationObserver((changes) => {
     for (const change of changes) {
       const key = `${change.target.id}=${change.target.dataset.zustand}`;
       window.stateSet[key] ??= performance.now();
+      window.stateLog.push({key, at: performance.now()});
       requestAnimationFrame(() => (window.stateShown[key] = performance.now()));
     }
   }).observe(document, {subtree: true, attributeFilter: ['data-zustand']});
+  window.violations = [];
+  addEventListener('securitypolicyviolation', (event) => {
+    window.violations.push(`${event.effectiveDirective} ${event.blockedURI}`);
+  }, true);
   window.programText = () => {
     const walker = document.createTreeWalker(document.getElementById('ausgabe'),
                                              NodeFilter.SHOW_TEXT);
@@ -126,13 +134,18 @@ function watchInPage() {
   };
 }
 
-// Takes what to set up in the page before its scripts, if anything, and the
-// tutor state to wait for; opens the page in a new tab, lets through only
-// requests for the page itself and for what it made or holds (blob:, data:),
-// and waits until the tutor is in that state. Returns the tab.
-async function openPage({setUp = null, state = 'wartet', viewport = {width: 1000, height: 900}} =
-                            {}) {
+// The tab a test has open, closed after the test if the test could not.
+let openTab = null;
+
+// Takes what to set up in the page before its scripts, if anything, the
+// tutor state to wait for and the page's URL; opens the page in a new tab,
+// lets through only requests for the page itself and for what it made or
+// holds (blob:, data:), and waits until the tutor is in that state. Returns
+// the tab.
+async function openPage({setUp = null, state = 'wartet', viewport = {width: 1000, height: 900},
+                         url = pageUrl} = {}) {
   const page = await browser.newPage();
+  openTab = page;
   await page.setViewport(viewport);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -146,27 +159,49 @@ async function openPage({setUp = null, state = 'wartet', viewport = {width: 1000
         {categories: ['-*', 'disabled-by-default-devtools.timeline', 'blink.user_timing']});
   await page.setRequestInterception(true);
   page.on('request', (request) => {
-    const url = request.url();
-    requests.push(url);
-    if (url === pageUrl || url.startsWith('blob:') || url.startsWith('data:')) {
+    const asked = request.url();
+    requests.push(asked);
+    if (asked === url || asked.startsWith('blob:') || asked.startsWith('data:')) {
       request.continue();
     } else {
-      leaving.push(url);
+      leaving.push(asked);
       request.abort();
     }
   });
-  await page.goto(pageUrl);
+  await page.goto(url);
   await waitForState(page, state);
   return page;
 }
 
-// Takes a tab and what the browser may say in its console; closes it after
-// checking that it reported no other error, and that no task kept its
+// Takes a tab; ends its trace, if it has one running, and closes it.
+async function endTab(page) {
+  openTab = null;
+  try {
+    if (inChromium && !page.tasksChecked)
+      await page.tracing.stop();
+  } finally {
+    await page.close();
+  }
+}
+
+afterEach(async () => {
+  if (openTab)
+    await endTab(openTab);
+});
+
+// Takes a tab, what the browser may say in its console and what the page's
+// policy may refuse; closes it after checking that it reported no other
+// error, that the policy refused nothing else, and that no task kept its
 // thread busy for longer than kLongestTask.
-async function closePage(page, allowed = /^$/) {
-  assert.deepEqual(page.errors.filter((error) => !allowed.test(error)), []);
-  await checkTasks(page);
-  await page.close();
+async function closePage(page, {allowed = /^$/, refused = /^$/} = {}) {
+  try {
+    assert.deepEqual(page.errors.filter((error) => !allowed.test(error)), []);
+    const violations = await page.evaluate(() => window.violations);
+    assert.deepEqual(violations.filter((violation) => !refused.test(violation)), []);
+    await checkTasks(page);
+  } finally {
+    await endTab(page);
+  }
 }
 
 // Takes a tab; checks, once, that no task has kept its thread busy for
@@ -255,6 +290,7 @@ async function fillField(page, id, value) {
   await page.keyboard.down('Control');
   await page.keyboard.press('a');
   await page.keyboard.up('Control');
+  await page.keyboard.press('Backspace');
   await page.keyboard.type(value);
 }
 
@@ -278,10 +314,15 @@ async function waitForWorksheet(page, state, timeout = 60000) {
       {polling: 20, timeout}, state);
 }
 
-// Takes a tab; waits until the worksheet's file is offered.
+// Takes a tab; waits until the worksheet's file is offered, or fails with
+// what the page says instead.
 async function waitForFile(page) {
-  await page.waitForFunction(() => document.getElementById('speichern').hasAttribute('href'),
+  await page.waitForFunction(() => document.getElementById('speichern').hasAttribute('href') ||
+                                    !['laeuft', 'gestoppt'].includes(
+                                        document.getElementById('fortschritt').dataset.zustand),
                              {polling: 20, timeout: 60000});
+  const {file, text} = await worksheetShows(page);
+  assert.ok(file, `no file: ${text}`);
 }
 
 // Takes a tab and the id of an element whose state was changed by the last
@@ -328,6 +369,49 @@ async function saveWorksheet(page) {
   await done;
   await session.detach();
   return readFileSync(path.join(folder, 'aufgaben.txt'));
+}
+
+// Takes a function that changes the page's text; writes the page so changed
+// beside the others. Returns its URL.
+function changedPage(change) {
+  const file = mkdtempSync(path.join(scratch, 'page-')) + '/aufgaben-generator.html';
+  writeFileSync(file, change(readFileSync(pagePath, 'utf8')));
+  return pathToFileURL(file).href;
+}
+
+// Takes a tab; returns the worksheet's state, its text, the size shown, and
+// whether a file is offered.
+function worksheetShows(page) {
+  return page.evaluate(() => ({
+    state: document.getElementById('fortschritt').dataset.zustand,
+    text: document.getElementById('fortschritt').textContent,
+    size: document.getElementById('menge').textContent,
+    file: document.getElementById('speichern').hasAttribute('href') &&
+          !document.getElementById('ergebnis').hidden,
+    card: document.querySelector('[aria-labelledby="blatt-titel"]').innerText,
+  }));
+}
+
+// Takes a text and a part of it; returns how often the part stands in it.
+function occurrences(text, part) {
+  return text.split(part).length - 1;
+}
+
+// Takes a tab whose worksheet has offered its file, the bytes saved from it
+// and the worksheet's input; checks that the file is the native output up
+// to the end of as many exercises as the page says it holds, and that its
+// size shows once, on the link.
+async function expectWholeExercises(page, saved, input) {
+  const shows = await worksheetShows(page);
+  const [, count] = /enthält die ersten ([\d.]+) Aufgaben/.exec(shows.text);
+  const text = saved.toString('latin1');
+  assert.equal(germanNumber(occurrences(text, kNext)), count, shows.text);
+  assert.ok(text.endsWith(kNext), 'the file ends after a whole exercise');
+  assert.ok(saved.equals(await nativeStart(nativePath, input, saved.length)));
+  const size = await page.$eval('#speichern', (link) => /\((.*)\)/.exec(link.textContent)[1]);
+  assert.equal(occurrences(shows.card, size), 1, `${size} in ${shows.card}`);
+  assert.equal(await page.$eval('#speichern', (link) => link.title),
+               `${germanNumber(saved.length)} Bytes`);
 }
 
 // Takes a tab; returns what axe-core finds against WCAG 2.1 A and AA.
@@ -444,15 +528,19 @@ test('worksheet at 0..10: the saved file equals the native output', async () => 
   const page = await openPage();
   await startWorksheet(page, '0', '10', 'keyboard');
   await waitForFile(page);
-  assert.equal(await page.$eval('#fortschritt', (state) => state.dataset.zustand), 'fertig');
+  const shows = await worksheetShows(page);
+  assert.deepEqual([shows.state, shows.text, shows.size],
+                   ['fertig', 'Fertig: 4.896 Aufgaben.', '']);
   assert.match(await page.$eval('#schluss', (shown) => shown.textContent),
                /Es gibt 4896 Aufgaben zum Ueben\n\n\nBitte Programm beenden mit ENTER$/);
   const saved = await saveWorksheet(page);
   assert.ok(saved.equals(nativeOutput(nativePath, 'j0 10\n')), `saved ${saved.length} bytes`);
-  // 1,3 MB, the exact size in the tooltip.
-  assert.equal(await page.$eval('#menge', (amount) => amount.title),
+  // 1,4 MB on the link, once, the exact size in its tooltip.
+  assert.equal(await page.$eval('#speichern', (link) => link.title),
                `${germanNumber(saved.length)} Bytes`);
-  assert.match(await page.$eval('#menge', (amount) => amount.textContent), /^1,\d MB$/);
+  assert.match(await page.$eval('#speichern', (link) => link.textContent),
+               /^aufgaben.txt speichern \(1,\d MB\)$/);
+  assert.equal(occurrences(shows.card, ' MB'), 1);
   await closePage(page);
 });
 
@@ -462,22 +550,63 @@ test('worksheet at 0..101: the abort text is the reason, no file', async () => {
   await waitForWorksheet(page, 'abbruch');
   assert.equal(await page.$eval('#fortschritt', (state) => state.textContent),
                'Kein Arbeitsblatt: Obere Grenze groesser als 100: Programmabbruch');
-  assert.equal(await page.$eval('#menge', (amount) => amount.textContent), '', 'no size');
-  assert.equal(await page.$eval('#speichern', (link) => link.hidden || !link.href), true);
+  const {size, file} = await worksheetShows(page);
+  assert.deepEqual({size, file}, {size: '', file: false});
   await closePage(page);
 });
 
-test('worksheet at 34..100, where the search writes nothing for seconds', async () => {
+// 34..100 holds no exercise, and the search writes nothing for seconds.
+for (const [lower, upper] of [['7', '3'], ['-2', '2'], ['34', '100']]) {
+  test(`worksheet at ${lower}..${upper}: no exercise, and so no file`, async () => {
+    assert.ok(native(`j${lower} ${upper}\n`).includes('Es gibt 0 Aufgaben zum Ueben'));
+    const page = await openPage();
+    await startWorksheet(page, lower, upper);
+    await waitForWorksheet(page, 'leer');
+    const {text, size, file} = await worksheetShows(page);
+    assert.deepEqual({text, size, file}, {
+      text: 'Zwischen diesen Grenzen gibt es keine Aufgabe, also keine Datei.', size: '',
+      file: false});
+    await closePage(page);
+  });
+}
+
+// A wrong bound after a worksheet takes back its file at once.
+for (const [lower, upper] of [['', '3'], ['-3e1', '3'], ['-3', '1.5']]) {
+  test(`worksheet at "${lower}".."${upper}" after -3..3: the message, and the file gone`,
+       async () => {
+         const page = await openPage();
+         await startWorksheet(page, '-3', '3');
+         await waitForFile(page);
+         await startWorksheet(page, lower, upper);
+         await waitForWorksheet(page, 'fehler');
+         const {text, size, file} = await worksheetShows(page);
+         assert.deepEqual({text, size, file}, {
+           text: 'Bitte beide Grenzen als ganze Zahlen eingeben.', size: '', file: false});
+         assert.equal(await page.$eval('#schluss', (shown) => shown.textContent), '');
+         await closePage(page, {allowed: /cannot be parsed/});
+       });
+}
+
+test('worksheet stopped before the program wrote: says so, and no file', async () => {
   const page = await openPage();
-  await startWorksheet(page, '34', '100');
-  await waitForFile(page);
-  assert.equal(await page.$eval('#fortschritt', (state) => state.dataset.zustand), 'fertig');
-  assert.ok((await saveWorksheet(page)).equals(nativeOutput(nativePath, 'j34 100\n')));
+  await fillField(page, 'untere', '34');
+  await fillField(page, 'obere', '100');
+  await page.evaluate(() => {
+    document.getElementById('arbeitsblatt').click();
+    document.getElementById('stopp').click();
+  });
+  await page.waitForFunction(
+      () => document.getElementById('fortschritt').textContent !== 'Gestoppt.',
+      {polling: 20, timeout: 10000});
+  const {state, text, size, file} = await worksheetShows(page);
+  assert.deepEqual({state, text, size, file}, {
+    state: 'gestoppt', text: 'Gestoppt, bevor eine Aufgabe fertig war: Es gibt keine Datei.',
+    size: '', file: false});
   await closePage(page);
 });
 
 // The run would reach the limit of 256 MiB after about 2 s here.
-test('worksheet at -100..100: progress, Stop after 1 s, the start saved', async () => {
+test('worksheet at -100..100: progress, Stop after 1 s, the whole exercises saved', async () => {
   // A limit far beyond what a second brings, so that Stop comes first also
   // on a fast machine.
   const page = await openPage({setUp: `window.aufgabenWorksheetLimit = ${2 * 1024 ** 3}`});
@@ -493,26 +622,81 @@ test('worksheet at -100..100: progress, Stop after 1 s, the start saved', async 
   assert.ok(after < kNewStateWithin, `Stop showed after ${after} ms`);
   const saved = await saveWorksheet(page);
   assert.ok(saved.length > 0);
-  assert.equal(await amount(), `${germanNumber(saved.length)} Bytes`);
+  await expectWholeExercises(page, saved, 'j-100 100\n');
   await sleep(300);
-  assert.equal(await amount(), `${germanNumber(saved.length)} Bytes`, 'nothing more');
-  const start = await nativeStart(nativePath, 'j-100 100\n', saved.length);
-  assert.ok(saved.equals(start), 'the saved bytes are the start of the native output');
+  assert.equal(await page.$eval('#speichern', (link) => link.title),
+               `${germanNumber(saved.length)} Bytes`, 'nothing more');
   await closePage(page);
 });
 
-test('worksheet at its limit: the start, whole, and a plain message', async () => {
-  // A limit that ends in the middle of a part and of a write.
+test('worksheet at its limit: the whole exercises before it, and a plain message', async () => {
+  // A limit that ends in the middle of a part, of a write and of an
+  // exercise.
   const limit = 3 * 1024 * 1024 + 12345;
   const page = await openPage({setUp: `window.aufgabenWorksheetLimit = ${limit}`});
   await startWorksheet(page, '-100', '100');
   await waitForWorksheet(page, 'voll');
-  assert.equal(await page.$eval('#fortschritt', (state) => state.textContent),
-               'Das Arbeitsblatt ist zu groß; gespeichert werden die ersten 3,2 MB.');
+  assert.match(await page.$eval('#fortschritt', (state) => state.textContent),
+               /^Das Arbeitsblatt ist zu groß; die Datei enthält die ersten [\d.]+ Aufgaben\.$/);
   const saved = await saveWorksheet(page);
-  assert.equal(saved.length, limit);
-  assert.ok(saved.equals(await nativeStart(nativePath, 'j-100 100\n', limit)));
+  assert.ok(saved.length <= limit && saved.length > limit - 3000, `${saved.length} bytes`);
+  await expectWholeExercises(page, saved, 'j-100 100\n');
   await closePage(page);
+});
+
+// A module that compiles and cannot start: the page says so within a
+// second, in the tutor at once and in the worksheet after its click.
+test('a program that cannot start: both say so within a second', async () => {
+  const url = changedPage((text) => text.replace(
+      /(<script data-program="[a-z]+" type="application\/octet-stream">\n)[^<]*/g,
+      '$1AGFzbQEAAAA=\n'));
+  const page = await openPage({url, state: 'fehler'});
+  const said = await page.evaluate(() => window.stateSet['zustand=fehler'] -
+                                         window.stateSet['zustand=startet']);
+  assert.ok(said < 1000, `said ${said} ms after the start`);
+  assert.match(await page.$eval('#zustand', (state) => state.textContent),
+               /^Das Programm ist mit einem Fehler abgebrochen \(.+\)\. Versuchen Sie/);
+  await startWorksheet(page, '-3', '3');
+  const after = await shownAfterClick(page, 'fortschritt', 'fehler');
+  assert.ok(after < 1000, `said ${after} ms after the click`);
+  assert.match((await worksheetShows(page)).text, /^Das Programm ist mit einem Fehler abgebrochen/);
+  await closePage(page);
+});
+
+// The line break after the upper bound ends the pause after the count, so
+// the program ends.
+test('typed ahead in one go, j 34 100: no "wartet" while the program searches', async () => {
+  const page = await openPage();
+  await page.evaluate(() => {
+    window.typedAt = performance.now();
+    for (const text of ['j', '34', '100']) {
+      document.getElementById('eingabe').value = text;
+      document.getElementById('eingabe-zeile').requestSubmit();
+    }
+  });
+  await expectOutput(page, native('j\n34\n100\n'), 'beendet');
+  const states = await page.evaluate(() => window.stateLog
+                                               .filter(({key, at}) => key.startsWith('zustand=') &&
+                                                                      at > window.typedAt)
+                                               .map(({key}) => key));
+  assert.deepEqual(states, ['zustand=rechnet', 'zustand=beendet']);
+  await closePage(page);
+});
+
+test('the policy as shipped: hashes, no unsafe-inline, no unsafe-eval', () => {
+  const policy = /http-equiv="Content-Security-Policy" content="([^"]*)"/
+                     .exec(readFileSync(pagePath, 'utf8'))[1];
+  const directives = Object.fromEntries(policy.split(/;\s*/).map((directive) => {
+    const [name, ...sources] = directive.split(' ');
+    return [name, sources];
+  }));
+  assert.deepEqual(directives['default-src'], ["'none'"]);
+  assert.ok(directives['script-src'].every((source) => /^'sha256-[\w+/]+=*'$/.test(source) ||
+                                                       source === "'wasm-unsafe-eval'"),
+            policy);
+  assert.ok(directives['style-src'].every((source) => /^'sha256-[\w+/]+=*'$/.test(source)),
+            policy);
+  assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'/);
 });
 
 test('without WebAssembly: the page says so within a second', async () => {
@@ -536,7 +720,7 @@ test('a request to the outside is refused by the page itself', async () => {
     setTimeout(() => resolve('not refused by the page'), 5000);
   }), outside);
   assert.equal(refused, `connect-src ${outside}`);
-  await closePage(page, /Content.Security.Policy|ERR_FAILED/);
+  await closePage(page, {allowed: /Content.Security.Policy|ERR_FAILED/, refused: /^connect-src /});
 });
 
 test('scrollback stays within its bound', async () => {
