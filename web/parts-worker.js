@@ -32,8 +32,6 @@ const PartsWorker = (() => {
     let last = {size: 0, records: 0, recordsEnd: 0};
     let finished = false;
     const finish = (how, {status = null, error = ''} = {}) => {
-      if (finished)
-        return;
       finished = true;
       const whole = new Blob(parts, {type: 'text/plain'});
       parts.length = 0;

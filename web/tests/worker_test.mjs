@@ -131,6 +131,18 @@ test('typed run: each read gives at most 16 of the typed bytes, in order', async
   assert.deepEqual(reads.map((piece) => piece.length), [16, 16, 16, 16, 16, 16, 5]);
 });
 
+// Emscripten ends a run through exit() with an ExitStatus: where main waits
+// in its reads (ccall), that comes as the rejection of the run.
+test('typed run: a program that ends through exit() reports its status', async () => {
+  const port = fakePort((messages) => messages.some(({type}) => type === Protocol.ended));
+  ProgramWorker.typed(fakeLoader(async () => {
+    throw Object.assign(new Error('exit(4)'), {name: 'ExitStatus', status: 4});
+  }), anyProgram, port.postMessage);
+  const messages = await port.enough;
+  assert.deepEqual(messages[messages.length - 1], {type: Protocol.ended, status: 4, full: false,
+                                                   error: ''});
+});
+
 // The tutor at -5..5, each key typed ahead brings one more exercise, more
 // than the flow control lets out before the page has shown them.
 test('typed run: past 64 KiB not shown, the program waits; once shown, it goes on',
@@ -265,14 +277,14 @@ for (const {end, text, count, last} of recordTexts) {
 
 // What the page passes on to the parts Worker from the program's, and when
 // it says stop: records end with ';', and the output is "Kopf;eins;zwei;dr"
-// in parts of 5 bytes.
+// in five parts of 4 bytes, which end in the middle of records.
 const stream = 'Kopf;eins;zwei;dr';
 // Takes how many of the parts have been sent; returns those part messages.
 function partMessages(count) {
   const messages = [];
-  for (let at = 0; at < Math.min(count * 5, stream.length); at += 5) {
-    const sent = stream.slice(0, Math.min(at + 5, stream.length));
-    messages.push({type: Protocol.part, part: new Blob([stream.slice(at, at + 5)]),
+  for (let at = 0; at < Math.min(count * 4, stream.length); at += 4) {
+    const sent = stream.slice(0, at + 4);
+    messages.push({type: Protocol.part, part: new Blob([stream.slice(at, at + 4)]),
                    size: sent.length, records: sent.split(';').length - 1,
                    recordsEnd: sent.lastIndexOf(';') + 1});
   }
@@ -280,10 +292,12 @@ function partMessages(count) {
 }
 const stopStates = [
   {name: 'before any part', events: ['stop'], file: ['stopped', '', 0]},
-  {name: 'after two parts, in a record', events: [2, 'stop'], file: ['stopped', 'Kopf;eins;', 2]},
-  {name: 'twice', events: [1, 'stop', 'stop'], file: ['stopped', 'Kopf;', 1]},
-  {name: 'after the end', events: [4, 'ended', 'stop'], file: ['ended', stream, 3]},
-  {name: 'after the limit', events: [4, 'full', 'stop'], file: ['full', 'Kopf;eins;zwei;', 3]},
+  {name: 'before a whole record', events: [1, 'stop'], file: ['stopped', '', 0]},
+  {name: 'after three parts, in a record', events: [3, 'stop'],
+   file: ['stopped', 'Kopf;eins;', 2]},
+  {name: 'twice', events: [2, 'stop', 'stop'], file: ['stopped', 'Kopf;', 1]},
+  {name: 'after the end', events: [5, 'ended', 'stop'], file: ['ended', stream, 3]},
+  {name: 'after the limit', events: [5, 'full', 'stop'], file: ['full', 'Kopf;eins;zwei;', 3]},
 ];
 for (const {name, events, file} of stopStates) {
   test(`parts Worker, stop ${name}`, async () => {
