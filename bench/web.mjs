@@ -9,18 +9,26 @@
 //     responsive in (Long Tasks API: wall time; Chromium's trace: the thread
 //     time of the same task), and the time from a click on Stop or
 //     "Neu starten" to the new state drawn;
+//   - the browser's memory over ten 0..20 worksheets in a row in one tab,
+//     each saved, and its peak during the first;
 //   - how large a Blob of 1 MiB parts this browser still reads back whole.
 //
-//   node bench/web.mjs PAGE.html NATIVE_PROGRAM NODE_MODULES CHROMIUM [RUNS]
-import {spawnSync} from 'node:child_process';
-import {mkdtempSync, openSync, rmSync} from 'node:fs';
+//   node bench/web.mjs PAGE.html NATIVE_PROGRAM NODE_MODULES CHROMIUM [RUNS [PARTS]]
+//
+// PARTS names the parts to measure, with commas: program, click, tasks,
+// memory, blobs (all unless given). The memory part needs only the page's
+// ids, so it also measures an older page.
+import {execFileSync, spawnSync} from 'node:child_process';
+import {mkdtempSync, openSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-const [pagePath, nativePath, modules, chromiumPath, runsText = '7'] = process.argv.slice(2);
+const [pagePath, nativePath, modules, chromiumPath, runsText = '7',
+       partsText = 'program,click,tasks,memory,blobs'] = process.argv.slice(2);
 const runs = Number(runsText);
+const measured = new Set(partsText.split(','));
 const require = createRequire(path.join(path.resolve(modules), 'modules.js'));
 const puppeteer = require('puppeteer-core');
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
@@ -135,33 +143,42 @@ async function longestTask(page) {
   return {wall: Math.max(0, ...tasks.map((task) => task.duration)), work};
 }
 
-// Takes a tab and the kind of module ('tutor' or 'worksheet'); runs the
-// program on the 0..20 worksheet in a Worker made as the page makes them,
-// its output thrown away. Returns the ms from the start message to the end.
-function programInPage(page, kind) {
-  return page.evaluate((kind) => new Promise((resolve) => {
+// Takes a tab and the name of a program ('tutor' or 'worksheet'); compiles
+// its module, and runs the program on the 0..20 worksheet in a Worker made
+// as the page makes them, its output thrown away. Returns the ms from the
+// start message to the end.
+function programInPage(page, name) {
+  return page.evaluate(async (name) => {
+    const script = (selector) => document.querySelector(`script[${selector}]`).textContent;
+    const base64 = script(`data-program="${name}"`).trim();
+    const program = await WebAssembly.compile(Uint8Array.from(atob(base64),
+                                                              (c) => c.charCodeAt(0)));
     const discard = `
       onmessage = ({data}) => {
         const started = performance.now();
         let input = data.input;
-        runProgram(createProgram, data.program, {
+        ProgramWorker.run(createProgram, data.program, {
+          args: data.args,
           read(size) {
             const bytes = input.subarray(0, size);
             input = input.subarray(bytes.length);
             return bytes;
           },
           write() {},
+          writeError() {},
         }).then(() => postMessage(performance.now() - started));
       };`;
-    const loader = document.getElementById(kind === 'tutor' ? 'tutor-lader' : 'blatt-lader');
-    const code = [loader.textContent, document.getElementById('lauf').textContent, discard];
+    const code = [script(`data-loader="${name}"`), script('data-worker="program"'), discard];
     const worker = new Worker(URL.createObjectURL(new Blob(code, {type: 'text/javascript'})));
-    worker.onmessage = ({data}) => {
-      worker.terminate();
-      resolve(data);
-    };
-    worker.postMessage({program: programs[kind], input: new TextEncoder().encode('j0 20\n')});
-  }), kind);
+    return new Promise((resolve) => {
+      worker.onmessage = ({data}) => {
+        worker.terminate();
+        resolve(data);
+      };
+      worker.postMessage({program, input: new TextEncoder().encode('j0 20\n'),
+                          args: name === 'tutor' ? null : []});
+    });
+  }, name);
 }
 
 // Takes nothing; runs the native program on the 0..20 worksheet, output to
@@ -204,112 +221,230 @@ function blobInPage(page, size) {
   }), size);
 }
 
-const browser = await launch();
-const page = await openPage(browser);
-
-console.log('\n== The program\'s own run on the 0..20 worksheet, output thrown away' +
-            ` (${runs} runs in turn)`);
-console.log(`page: ${pageUrl}\nnative: ${nativePath}`);
-const times = {native: [], worksheet: [], tutor: []};
-for (const kind of ['worksheet', 'tutor'])
-  await programInPage(page, kind);
-nativeRun();
-for (let run = 0; run < runs; ++run) {
-  times.native.push(nativeRun());
-  times.worksheet.push(await programInPage(page, 'worksheet'));
-  times.tutor.push(await programInPage(page, 'tutor'));
-}
-report('native program (process start to end)', times.native);
-report("worksheet's module in a Worker (without ASYNCIFY)", times.worksheet);
-report("tutor's module in a Worker (with ASYNCIFY)", times.tutor);
-report("ratio worksheet's module / native, pair by pair",
-       times.worksheet.map((time, run) => time / times.native[run]), 'x');
-report("ratio tutor's module / native, pair by pair",
-       times.tutor.map((time, run) => time / times.native[run]), 'x');
-
-console.log('\n== From the click to the offered file, 0..20 worksheet, against building a' +
-            ` Blob of as many bytes (${runs} runs in turn)`);
-const clicks = [];
-const floors = [];
-let size = 0;
-for (let run = 0; run <= runs; ++run) {
-  await startWorksheet(page, '0', '20');
-  const click = await shownAfterClick(page, 'speichern=true');
-  size = await page.$eval('#menge', (amount) => Number(amount.title.replace(/\D/g, '')));
-  const floor = await blobInPage(page, size);
-  if (run > 0) {
-    clicks.push(click);
-    floors.push(floor);
-  }
-}
-console.log(`  worksheet: ${size} bytes`);
-report('click to the offered file', clicks);
-report('the page building a Blob of as many bytes from 1 MiB parts', floors);
-report('ratio, pair by pair', clicks.map((time, run) => time / floors[run]), 'x');
-await page.close();
-
-console.log('\n== Longest task of the page\'s thread (Long Tasks API, wall time; and the thread');
-console.log('   time of the task with the most work, from the trace), and Stop or');
-console.log('   "Neu starten" to the new state');
-const scenarios = [
-  ['loading the page', async () => {}],
-  ['worksheet 34..100, start to end', async (tab) => {
-    await startWorksheet(tab, '34', '100');
-    await waitFor(tab, 'fortschritt', 'fertig');
-  }],
-  ['worksheet -100..100, Stop after 2 s', async (tab) => {
-    await startWorksheet(tab, '-100', '100');
-    await sleep(2000);
-    await tab.click('#stopp');
-    // The limit may have come first.
-    await tab.waitForFunction(
-        () => document.getElementById('fortschritt').dataset.zustand !== 'laeuft', {polling: 10});
-    const state = await tab.$eval('#fortschritt', (element) => element.dataset.zustand);
-    return state === 'gestoppt' ? shownAfterClick(tab, 'fortschritt=gestoppt')
-                                : `not stopped: ${state} first`;
-  }],
-  ...['34', '-2147483648'].map((lower) => [`tutor j ${lower} 100, "Neu starten" after 1 s`,
-                                           async (tab) => {
-    await tab.focus('#eingabe');
-    for (const line of ['j', lower, '100']) {
-      await tab.keyboard.type(line);
-      await tab.keyboard.press('Enter');
+// Takes a browser's process id; returns the memory of it and of every
+// process it started, in MB: their proportional set sizes, in which a
+// page shared between processes counts in part in each.
+function browserMemory(browserPid) {
+  const table = execFileSync('ps', ['-e', '-o', 'pid=,ppid=']).toString().trim().split('\n')
+                    .map((line) => line.trim().split(/\s+/).map(Number));
+  const pids = new Set([browserPid]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const [pid, parent] of table) {
+      if (pids.has(parent) && !pids.has(pid)) {
+        pids.add(pid);
+        grown = true;
+      }
     }
-    await sleep(1000);
-    await tab.click('#neustart');
-    await tab.click('#neustart');
-    return shownAfterClick(tab, 'zustand=startet');
-  }]),
-];
-for (const [name, scenario] of scenarios) {
-  const walls = [];
-  const works = [];
-  const latencies = [];
-  for (let run = 0; run < 3; ++run) {
-    const tab = await openPage(browser, true);
-    const latency = await scenario(tab);
-    await sleep(300);
-    const {wall, work} = await longestTask(tab);
-    walls.push(wall);
-    works.push(work);
-    if (latency !== undefined)
-      latencies.push(latency);
-    await tab.close();
   }
-  const shown = (values) => values.map((ms) => (typeof ms === 'number' ? ms.toFixed(0) : ms));
-  console.log(`  ${name}: longest task ${shown(walls).join(', ')} ms` +
-              ` (thread time ${shown(works).join(', ')} ms)` +
-              (latencies.length ? `; new state after ${shown(latencies).join(', ')} ms` : ''));
+  let kilobytes = 0;
+  for (const pid of pids) {
+    try {
+      kilobytes += Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`,
+                                                              'utf8'))[1]);
+    } catch {
+      // The process has ended.
+    }
+  }
+  return kilobytes / 1024;
 }
-await browser.close();
 
-console.log('\n== A Blob of 1 MiB parts read back whole, each in a fresh browser');
-for (const mebibytes of [256, 512, 1024, 1536]) {
-  const fresh = await launch();
-  const tab = await openPage(fresh);
-  const outcome = await blobInPage(tab, mebibytes * 1024 * 1024).then(
-      (ms) => `read back (${ms.toFixed(0)} ms)`, (error) => `broken: ${error}`);
-  console.log(`  ${mebibytes} MiB: ${outcome}`);
-  await fresh.close();
+// Takes a browser; prints the program's own run on the 0..20 worksheet in
+// the page against the native program's.
+async function measureProgram(browser) {
+  const page = await openPage(browser);
+  console.log('\n== The program\'s own run on the 0..20 worksheet, output thrown away' +
+              ` (${runs} runs in turn)`);
+  console.log(`page: ${pageUrl}\nnative: ${nativePath}`);
+  const times = {native: [], worksheet: [], tutor: []};
+  for (const name of ['worksheet', 'tutor'])
+    await programInPage(page, name);
+  nativeRun();
+  for (let run = 0; run < runs; ++run) {
+    times.native.push(nativeRun());
+    times.worksheet.push(await programInPage(page, 'worksheet'));
+    times.tutor.push(await programInPage(page, 'tutor'));
+  }
+  report('native program (process start to end)', times.native);
+  report("worksheet's module in a Worker (without ASYNCIFY)", times.worksheet);
+  report("tutor's module in a Worker (with ASYNCIFY)", times.tutor);
+  report("ratio worksheet's module / native, pair by pair",
+         times.worksheet.map((time, run) => time / times.native[run]), 'x');
+  report("ratio tutor's module / native, pair by pair",
+         times.tutor.map((time, run) => time / times.native[run]), 'x');
+  await page.close();
 }
+
+// Takes a browser; prints the click to the offered 0..20 file against the
+// page building a Blob of as many bytes.
+async function measureClick(browser) {
+  const page = await openPage(browser);
+  console.log('\n== From the click to the offered file, 0..20 worksheet, against building a' +
+              ` Blob of as many bytes (${runs} runs in turn)`);
+  const clicks = [];
+  const floors = [];
+  let size = 0;
+  for (let run = 0; run <= runs; ++run) {
+    await startWorksheet(page, '0', '20');
+    const click = await shownAfterClick(page, 'speichern=true');
+    size = await page.$eval('#speichern', (link) => Number(link.title.replace(/\D/g, '')));
+    const floor = await blobInPage(page, size);
+    if (run > 0) {
+      clicks.push(click);
+      floors.push(floor);
+    }
+  }
+  console.log(`  worksheet: ${size} bytes`);
+  report('click to the offered file', clicks);
+  report('the page building a Blob of as many bytes from 1 MiB parts', floors);
+  report('ratio, pair by pair', clicks.map((time, run) => time / floors[run]), 'x');
+  await page.close();
+}
+
+// Takes a browser; prints the longest task of the page's thread in the
+// runs it must stay responsive in, and Stop and "Neu starten" to the new
+// state.
+async function measureTasks(browser) {
+  console.log('\n== Longest task of the page\'s thread (Long Tasks API, wall time; and the');
+  console.log('   thread time of the task with the most work, from the trace), and Stop or');
+  console.log('   "Neu starten" to the new state');
+  const scenarios = [
+    ['loading the page', async () => {}],
+    ['worksheet 34..100, start to end', async (tab) => {
+      await startWorksheet(tab, '34', '100');
+      await tab.waitForFunction(
+          () => document.getElementById('fortschritt').dataset.zustand !== 'laeuft',
+          {polling: 10, timeout: 120000});
+    }],
+    ['worksheet -100..100, Stop after 2 s', async (tab) => {
+      await startWorksheet(tab, '-100', '100');
+      await sleep(2000);
+      await tab.click('#stopp');
+      // The limit may have come first.
+      await tab.waitForFunction(
+          () => document.getElementById('fortschritt').dataset.zustand !== 'laeuft',
+          {polling: 10});
+      const state = await tab.$eval('#fortschritt', (element) => element.dataset.zustand);
+      return state === 'gestoppt' ? shownAfterClick(tab, 'fortschritt=gestoppt')
+                                  : `not stopped: ${state} first`;
+    }],
+    ...['34', '-2147483648'].map((lower) => [`tutor j ${lower} 100, "Neu starten" after 1 s`,
+                                             async (tab) => {
+      await tab.focus('#eingabe');
+      for (const line of ['j', lower, '100']) {
+        await tab.keyboard.type(line);
+        await tab.keyboard.press('Enter');
+      }
+      await sleep(1000);
+      await tab.click('#neustart');
+      await tab.click('#neustart');
+      return shownAfterClick(tab, 'zustand=startet');
+    }]),
+  ];
+  for (const [name, scenario] of scenarios) {
+    const walls = [];
+    const works = [];
+    const latencies = [];
+    for (let run = 0; run < 3; ++run) {
+      const tab = await openPage(browser, true);
+      const latency = await scenario(tab);
+      await sleep(300);
+      const {wall, work} = await longestTask(tab);
+      walls.push(wall);
+      works.push(work);
+      if (latency !== undefined)
+        latencies.push(latency);
+      await tab.close();
+    }
+    const shown = (values) => values.map((ms) => (typeof ms === 'number' ? ms.toFixed(0) : ms));
+    console.log(`  ${name}: longest task ${shown(walls).join(', ')} ms` +
+                ` (thread time ${shown(works).join(', ')} ms)` +
+                (latencies.length ? `; new state after ${shown(latencies).join(', ')} ms` : ''));
+  }
+}
+
+// Takes nothing; prints the browser's memory over ten 0..20 worksheets in
+// a row in one tab of a fresh browser, each saved and checked whole, and
+// its peak during the first.
+async function measureMemory() {
+  console.log('\n== The browser\'s memory (PSS of all its processes) over ten 0..20 ' +
+              'worksheets in a row,\n   each saved, in one tab of a fresh browser');
+  const browser = await launch();
+  const pid = browser.process().pid;
+  const downloads = mkdtempSync(path.join(scratch, 'downloads-'));
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+                     {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+  const page = await openPage(browser);
+  await sleep(1000);
+  const loaded = browserMemory(pid);
+  let peak = 0;
+  let sampling = true;
+  const sampler = (async () => {
+    for (; sampling; await sleep(50))
+      peak = Math.max(peak, browserMemory(pid));
+  })();
+  const after = [];
+  let firstPeak = 0;
+  for (let worksheet = 1; worksheet <= 10; ++worksheet) {
+    peak = 0;
+    await startWorksheet(page, '0', '20');
+    await page.waitForFunction(() => document.getElementById('speichern').hasAttribute('href'),
+                               {polling: 20, timeout: 120000});
+    if (worksheet === 1)
+      firstPeak = peak;
+    const saved = new Promise((resolve) => {
+      session.on('Browser.downloadProgress', ({state}) => {
+        if (state !== 'inProgress')
+          resolve(state);
+      });
+    });
+    await page.click('#speichern');
+    const state = await saved;
+    session.removeAllListeners('Browser.downloadProgress');
+    const file = path.join(downloads, 'aufgaben.txt');
+    const size = statSync(file).size;
+    rmSync(file);
+    if (state !== 'completed' || size !== 127990837)
+      console.log(`  worksheet ${worksheet} not saved whole: ${state}, ${size} bytes`);
+    after.push(browserMemory(pid));
+  }
+  sampling = false;
+  await sampler;
+  const mb = (value) => `${value.toFixed(0)} MB`;
+  const more = (value) => `${value < 0 ? '' : '+'}${mb(value)}`;
+  console.log(`  loaded: ${mb(loaded)}; peak during the first worksheet: ${mb(firstPeak)}` +
+              ` (${more(firstPeak - loaded)})`);
+  console.log(`  after each: ${after.map((value) => value.toFixed(0)).join(' ')} MB`);
+  console.log(`  after the tenth against after the first: ${more(after[9] - after[0])}; the ` +
+              `most after any: ${more(Math.max(...after) - after[0])} (goal: within 400 MB)`);
+  await browser.close();
+}
+
+// Takes nothing; prints whether Blobs of 1 MiB parts of growing size read
+// back whole, each in a fresh browser.
+async function measureBlobs() {
+  console.log('\n== A Blob of 1 MiB parts read back whole, each in a fresh browser');
+  for (const mebibytes of [256, 512, 1024, 1536]) {
+    const fresh = await launch();
+    const tab = await openPage(fresh);
+    const outcome = await blobInPage(tab, mebibytes * 1024 * 1024).then(
+        (ms) => `read back (${ms.toFixed(0)} ms)`, (error) => `broken: ${error}`);
+    console.log(`  ${mebibytes} MiB: ${outcome}`);
+    await fresh.close();
+  }
+}
+
+const browser = await launch();
+if (measured.has('program'))
+  await measureProgram(browser);
+if (measured.has('click'))
+  await measureClick(browser);
+if (measured.has('tasks'))
+  await measureTasks(browser);
+await browser.close();
+if (measured.has('memory'))
+  await measureMemory();
+if (measured.has('blobs'))
+  await measureBlobs();
 rmSync(scratch, {recursive: true, force: true});
