@@ -61,7 +61,7 @@ async function launch() {
 }
 
 // Takes nothing; in the page before its scripts: keeps its long tasks, the
-// last click and when each state was drawn after it.
+// last click and when each state was first drawn after it.
 function watchInPage() {
   window.longTasks = [];
   performance.mark('aufgaben-uhr');
@@ -79,7 +79,7 @@ function watchInPage() {
       const {target} = change;
       const key = change.attributeName === 'href' ? `${target.id}=${target.hasAttribute('href')}`
                                                   : `${target.id}=${target.dataset.zustand}`;
-      requestAnimationFrame(() => (window.stateShown[key] = performance.now()));
+      requestAnimationFrame(() => (window.stateShown[key] ??= performance.now()));
     }
   }).observe(document, {subtree: true, attributeFilter: ['data-zustand', 'href']});
 }
@@ -328,10 +328,11 @@ async function measureTasks(browser) {
       return state === 'gestoppt' ? shownAfterClick(tab, 'fortschritt=gestoppt')
                                   : `not stopped: ${state} first`;
     }],
-    ...['34', '-2147483648'].map((lower) => [`tutor j ${lower} 100, "Neu starten" after 1 s`,
-                                             async (tab) => {
+    // (At 34..100 the tutor ends within the first second, too soon for a
+    // restart in the middle.)
+    ['tutor j -2147483648 100, "Neu starten" after 1 s', async (tab) => {
       await tab.focus('#eingabe');
-      for (const line of ['j', lower, '100']) {
+      for (const line of ['j', '-2147483648', '100']) {
         await tab.keyboard.type(line);
         await tab.keyboard.press('Enter');
       }
@@ -339,7 +340,7 @@ async function measureTasks(browser) {
       await tab.click('#neustart');
       await tab.click('#neustart');
       return shownAfterClick(tab, 'zustand=startet');
-    }]),
+    }],
   ];
   for (const [name, scenario] of scenarios) {
     const walls = [];

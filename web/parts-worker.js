@@ -8,11 +8,12 @@
 // when it ends.
 //
 // The parts come through the page and not through a MessageChannel from
-// the program's Worker: Firefox 153 sends a Blob through a MessagePort by
-// way of its parent process, and once Stop had ended the program's Worker,
-// the last part that came so could not be read, while the Blobs that a
-// Worker posts to its page stay in the page's process. Through the page,
-// Stop also comes after every part the page has passed on.
+// the program's Worker. In Firefox 153 the parts sent through a
+// MessagePort went by way of the browser's parent process (which grew by
+// each), and once Stop had ended the program's Worker, the last of them
+// could at times not be read: the read never ended. Posted by a Worker to
+// its page, they stay in the page's process. Through the page, Stop also
+// comes after every part the page has passed on.
 //
 // Uses Protocol. Offers PartsWorker: keep, and in a Worker it keeps the
 // parts that the page passes on.
@@ -23,8 +24,8 @@ const PartsWorker = (() => {
   const kTailSize = 4096;
 
   // Takes a function that posts a message to the page; keeps the parts of a
-  // batch run that the page passes on, tells the page the size so far, and
-  // gives it the file once the run has ended or the page says stop. Returns
+  // batch run that the page passes on, and gives the page the file once the
+  // run has ended or the page says stop. Returns
   // the function that takes the page's messages: the run's part and ended,
   // and stop, which ends the output with the parts that have come.
   function keep(post) {
@@ -47,7 +48,6 @@ const PartsWorker = (() => {
       if (message.type === Protocol.part) {
         parts.push(message.part);
         last = {size: message.size, records: message.records, recordsEnd: message.recordsEnd};
-        post({type: Protocol.progress, size: message.size});
       } else if (message.type === Protocol.ended) {
         finish(message.full ? 'full' : 'ended', message);
       } else if (message.type === Protocol.stop) {

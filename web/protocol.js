@@ -32,8 +32,6 @@ const Protocol = Object.freeze({
   // records in them), recordsEnd (the bytes up to the end of the last whole
   // record)}.
   part: 'part',
-  // From the parts Worker to the page: {type, size}, bytes so far.
-  progress: 'progress',
   // To the parts Worker: {type}, the program was stopped; the output ends
   // with what has come.
   stop: 'stop',

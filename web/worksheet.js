@@ -138,10 +138,10 @@ const Worksheet = (() => {
     if (current !== worksheet || worksheet.phase === 'aus')
       return;
     if (message.type === Protocol.part || message.type === Protocol.ended) {
-      if (worksheet.phase === 'laeuft')
-        worksheet.parts.postMessage(message);
-    } else if (message.type === Protocol.progress && worksheet.phase === 'laeuft') {
-      worksheet.size = message.size;
+      if (worksheet.phase !== 'laeuft')
+        return;
+      worksheet.parts.postMessage(message);
+      worksheet.size = message.size ?? worksheet.size;
       if (worksheet.drawn) {
         worksheet.drawn = false;
         requestAnimationFrame(() => showProgress(worksheet));

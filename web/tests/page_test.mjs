@@ -90,9 +90,8 @@ const germanNumber = (count) => count.toLocaleString('de-DE');
 
 // Takes nothing; runs in the page before its own scripts: keeps the longest
 // task of the page's thread (where the browser reports them), the time of
-// the last click, when each state was first set, when each change of a
-// state was drawn after the last click, and what the page's policy
-// refused.
+// the last click, when each state was first set, when each state was first
+// drawn after the last click, and what the page's policy refused.
 function watchInPage() {
   window.longTasks = [];
   performance.mark('aufgaben-uhr');
@@ -115,7 +114,7 @@ function watchInPage() {
       const key = `${change.target.id}=${change.target.dataset.zustand}`;
       window.stateSet[key] ??= performance.now();
       window.stateLog.push({key, at: performance.now()});
-      requestAnimationFrame(() => (window.stateShown[key] = performance.now()));
+      requestAnimationFrame(() => (window.stateShown[key] ??= performance.now()));
     }
   }).observe(document, {subtree: true, attributeFilter: ['data-zustand']});
   window.violations = [];

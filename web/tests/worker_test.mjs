@@ -301,7 +301,7 @@ const stopStates = [
 ];
 for (const {name, events, file} of stopStates) {
   test(`parts Worker, stop ${name}`, async () => {
-    const page = fakePort((messages) => messages.some(({type}) => type !== Protocol.progress));
+    const page = fakePort((messages) => messages.length > 0);
     const toKeep = PartsWorker.keep(page.postMessage);
     for (const event of events) {
       if (typeof event === 'number')
@@ -314,7 +314,7 @@ for (const {name, events, file} of stopStates) {
     }
     await page.enough;
     await sleep(100);
-    const ends = page.messages.filter(({type}) => type !== Protocol.progress);
+    const ends = page.messages;
     assert.equal(ends.length, 1, JSON.stringify(ends));
     const [how, text, records] = file;
     assert.equal(ends[0].type, Protocol.file);
