@@ -13,20 +13,22 @@
 //     each saved, and its peak during the first;
 //   - how large a Blob of 1 MiB parts this browser still reads back whole.
 //
-//   node bench/web.mjs PAGE.html NATIVE_PROGRAM NODE_MODULES CHROMIUM [RUNS [PARTS]]
+//   node bench/web.mjs PAGE.html NATIVE_PROGRAM NODE_MODULES CHROMIUM [RUNS [PARTS [FIREFOX]]]
 //
 // PARTS names the parts to measure, with commas: program, click, tasks,
 // memory, blobs (all unless given). The memory part needs only the page's
-// ids, so it also measures an older page.
+// ids, so it also measures an older page; with FIREFOX, it measures that
+// browser too.
 import {execFileSync, spawnSync} from 'node:child_process';
-import {mkdtempSync, openSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {existsSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync,
+        statSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
 const [pagePath, nativePath, modules, chromiumPath, runsText = '7',
-       partsText = 'program,click,tasks,memory,blobs'] = process.argv.slice(2);
+       partsText = 'program,click,tasks,memory,blobs', firefoxPath] = process.argv.slice(2);
 const runs = Number(runsText);
 const measured = new Set(partsText.split(','));
 const require = createRequire(path.join(path.resolve(modules), 'modules.js'));
@@ -49,14 +51,25 @@ function report(label, values, unit = 'ms') {
               `   (${shown.join(' ')})`);
 }
 
-// Takes nothing; starts headless Chromium with a fresh profile. Returns it.
-async function launch() {
+// Takes the browser ('chrome' unless given, or 'firefox') and, for Firefox,
+// the folder for its downloads; starts it headless with a fresh profile.
+// Returns it.
+async function launch(browser = 'chrome', downloads = scratch) {
   return puppeteer.launch({
-    executablePath: chromiumPath,
+    browser,
+    executablePath: browser === 'chrome' ? chromiumPath : firefoxPath,
     headless: true,
     userDataDir: mkdtempSync(path.join(scratch, 'profile-')),
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
+    args: browser !== 'chrome' ? []
+                               : ['--no-sandbox', '--disable-gpu', '--no-first-run',
+                                  '--disable-background-networking', '--disable-component-update',
+                                  '--disable-sync'],
+    extraPrefsFirefox: {
+      'browser.download.dir': downloads,
+      'browser.download.folderList': 2,
+      'browser.download.useDownloadDir': true,
+      'browser.download.always_ask_before_handling_new_types': false,
+    },
   });
 }
 
@@ -65,10 +78,12 @@ async function launch() {
 function watchInPage() {
   window.longTasks = [];
   performance.mark('aufgaben-uhr');
-  new PerformanceObserver((list) => {
-    for (const task of list.getEntries())
-      window.longTasks.push({start: task.startTime, duration: task.duration});
-  }).observe({type: 'longtask', buffered: true});
+  if (PerformanceObserver.supportedEntryTypes.includes('longtask')) {
+    new PerformanceObserver((list) => {
+      for (const task of list.getEntries())
+        window.longTasks.push({start: task.startTime, duration: task.duration});
+    }).observe({type: 'longtask', buffered: true});
+  }
   window.stateShown = {};
   addEventListener('click', (event) => {
     window.lastClick = event.timeStamp;
@@ -364,18 +379,43 @@ async function measureTasks(browser) {
   }
 }
 
-// Takes nothing; prints the browser's memory over ten 0..20 worksheets in
-// a row in one tab of a fresh browser, each saved and checked whole, and
-// its peak during the first.
-async function measureMemory() {
-  console.log('\n== The browser\'s memory (PSS of all its processes) over ten 0..20 ' +
-              'worksheets in a row,\n   each saved, in one tab of a fresh browser');
-  const browser = await launch();
-  const pid = browser.process().pid;
+// Takes a browser ('chrome' or 'firefox'); prints its memory over ten 0..20
+// worksheets in a row in one tab of it, fresh, each saved and checked
+// whole, and its peak during the first.
+async function measureMemory(name) {
+  console.log(`\n== ${name}'s memory (PSS of all its processes) over ten 0..20 worksheets in ` +
+              'a row,\n   each saved, in one tab of a fresh browser');
   const downloads = mkdtempSync(path.join(scratch, 'downloads-'));
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior',
-                     {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+  const browser = await launch(name, downloads);
+  const pid = browser.process().pid;
+  const file = path.join(downloads, 'aufgaben.txt');
+  let session = null;
+  if (name === 'chrome') {
+    session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior',
+                       {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+  }
+  // Takes nothing; returns a promise kept once the download has ended.
+  const saved = () => {
+    if (session) {
+      return new Promise((resolve) => {
+        session.on('Browser.downloadProgress', ({state}) => {
+          if (state === 'inProgress')
+            return;
+          session.removeAllListeners('Browser.downloadProgress');
+          resolve();
+        });
+      });
+    }
+    // Firefox writes beside the file until it is whole.
+    return (async () => {
+      for (let tries = 0; !existsSync(file) || readdirSync(downloads).length > 1; ++tries) {
+        if (tries > 1200)
+          return;
+        await sleep(100);
+      }
+    })();
+  };
   const page = await openPage(browser);
   await sleep(1000);
   const loaded = browserMemory(pid);
@@ -394,26 +434,19 @@ async function measureMemory() {
                                {polling: 20, timeout: 120000});
     if (worksheet === 1)
       firstPeak = peak;
-    const saved = new Promise((resolve) => {
-      session.on('Browser.downloadProgress', ({state}) => {
-        if (state !== 'inProgress')
-          resolve(state);
-      });
-    });
+    const done = saved();
     await page.click('#speichern');
-    const state = await saved;
-    session.removeAllListeners('Browser.downloadProgress');
-    const file = path.join(downloads, 'aufgaben.txt');
-    const size = statSync(file).size;
-    rmSync(file);
-    if (state !== 'completed' || size !== 127990837)
-      console.log(`  worksheet ${worksheet} not saved whole: ${state}, ${size} bytes`);
+    await done;
+    const size = existsSync(file) ? statSync(file).size : 0;
+    rmSync(file, {force: true});
+    if (size !== 127990837)
+      console.log(`  worksheet ${worksheet} not saved whole: ${size} bytes`);
     after.push(browserMemory(pid));
   }
   sampling = false;
   await sampler;
   const mb = (value) => `${value.toFixed(0)} MB`;
-  const more = (value) => `${value < 0 ? '' : '+'}${mb(value)}`;
+  const more = (value) => `${Math.round(value) < 0 ? '' : '+'}${mb(value)}`;
   console.log(`  loaded: ${mb(loaded)}; peak during the first worksheet: ${mb(firstPeak)}` +
               ` (${more(firstPeak - loaded)})`);
   console.log(`  after each: ${after.map((value) => value.toFixed(0)).join(' ')} MB`);
@@ -445,7 +478,9 @@ if (measured.has('tasks'))
   await measureTasks(browser);
 await browser.close();
 if (measured.has('memory'))
-  await measureMemory();
+  await measureMemory('chrome');
+if (measured.has('memory') && firefoxPath)
+  await measureMemory('firefox');
 if (measured.has('blobs'))
   await measureBlobs();
 rmSync(scratch, {recursive: true, force: true});
