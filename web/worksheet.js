@@ -103,7 +103,7 @@ const Worksheet = (() => {
 
   // Takes nothing; runs the program on the bounds of the two fields and
   // offers its output as aufgaben.txt.
-  function start() {
+  function startWorksheet() {
     forget();
     const lower = lowerField.value.trim();
     const upper = upperField.value.trim();
@@ -171,7 +171,7 @@ const Worksheet = (() => {
 
   // Takes nothing; ends the running worksheet at once; its whole exercises
   // up to then are offered.
-  function stop() {
+  function stopWorksheet() {
     if (!current || current.phase !== 'laeuft')
       return;
     endRun(current, 'stoppt');
@@ -246,8 +246,8 @@ const Worksheet = (() => {
     stopButton.disabled = true;
   }
 
-  startButton.addEventListener('click', start);
-  stopButton.addEventListener('click', stop);
+  startButton.addEventListener('click', startWorksheet);
+  stopButton.addEventListener('click', stopWorksheet);
 
   const card = Object.freeze({start: () => (startButton.disabled = false), cannotRun});
   Page.addCard(card);

@@ -254,13 +254,15 @@ function countRecords(recordEnd, text, cuts) {
   return [counter.count, counter.end];
 }
 
-// Records whose end is cut by a piece's border at every place, and ends that
-// could be read as overlapping.
+// Records whose end is cut by a piece's border at every place, ends that
+// could be read as overlapping, and no end at all.
 const recordTexts = [
   {end: kNext, text: native33.toString('latin1').slice(0, 3000)},
   {end: ';;', text: 'Kopf;;a;;;b;;c;', count: 3, last: 13},
   {end: 'aa', text: 'aaaaa', count: 2, last: 4},
   {end: 'aba', text: 'ababa', count: 1, last: 3},
+  // A program whose output has no records: all of it is whole.
+  {end: '', text: 'abc', count: 0, last: 3},
 ];
 for (const {end, text, count, last} of recordTexts) {
   test(`records ending in ${JSON.stringify(end.slice(0, 12))}, cut at every place`, () => {
