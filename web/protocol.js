@@ -14,7 +14,8 @@ const Protocol = Object.freeze({
   //   'batch': {args (the command line's arguments), input (Uint8Array, all
   //            of it), limit (bytes kept at most), partSize (bytes),
   //            recordEnd (the text that ends one whole record of the
-  //            output)}.
+  //            output), watched (whether the page shows standard error as
+  //            it comes, as a terminal does)}.
   // To a parts Worker (parts-worker.js): {type}.
   start: 'start',
   // To a typed run: {type, bytes}, what the person typed.
@@ -32,12 +33,15 @@ const Protocol = Object.freeze({
   // records in them), recordsEnd (the bytes up to the end of the last whole
   // record)}.
   part: 'part',
+  // From a watched batch run: {type, text}, what the program wrote to
+  // standard error, as it comes.
+  status: 'status',
   // To the parts Worker: {type}, the program was stopped; the output ends
   // with what has come.
   stop: 'stop',
   // From a run (a batch run's passed on to its parts Worker): {type, status
   // (the exit status), full (at the limit), error (what the program wrote to
-  // standard error, as text)}.
+  // standard error, as text, as a terminal shows it at the end)}.
   ended: 'ended',
   // From the parts Worker: {type, how ('ended', 'full' or 'stopped'), file
   // (a Blob whose end has been read back: for 'full' and 'stopped' only the

@@ -26,8 +26,13 @@ const ProgramWorker = (() => {
   // milliseconds, so that the size shows as it grows and Stop keeps all but
   // the last moments.
   const kPartEvery = 100;
-  // What a batch run keeps of standard error, at most.
+  // What a batch run keeps of standard error, at most, as a terminal shows
+  // it at the end: a carriage return goes back to the start of its line,
+  // and what is written over is gone.
   const kErrorKept = 64 * 1024;
+  const kCarriageReturn = 13;
+  // The program's standard error.
+  const kStandardError = 2;
 
   const encoder = new TextEncoder();
 
@@ -50,10 +55,13 @@ const ProgramWorker = (() => {
   //   write(bytes)       standard output, and writeError(bytes) standard
   //                      error: each takes a view of the bytes (to be
   //                      copied if kept), and may throw, which ends the run
-  //                      at once.
+  //                      at once;
+  //   watched            whether a person watches standard error as it
+  //                      comes, as at a terminal (the program then shows
+  //                      its progress there).
   // Returns a promise of the program's exit status, rejected with the
   // reason when the program could not start or failed.
-  function run(createModule, program, {args, read, write, writeError}) {
+  function run(createModule, program, {args, read, write, writeError, watched = false}) {
     return new Promise((resolve, reject) => {
       createModule({
         instantiateWasm(imports, done) {
@@ -66,6 +74,7 @@ const ProgramWorker = (() => {
         readInput: read,
         writeOutput: write,
         writeError,
+        isTerminal: (fd) => watched && fd === kStandardError,
         // exit() and the end of main come here with an ExitStatus, anything
         // else that ends the run with what ended it.
         quit(status, ending) {
@@ -172,14 +181,15 @@ const ProgramWorker = (() => {
   }
 
   // Takes the module's factory, the compiled module (one whose reads do
-  // not wait), the run's args, input, limit, partSize and recordEnd, and a
-  // function that posts a message to the page; runs the program and sends
+  // not wait), the run's args, input, limit, partSize, recordEnd and
+  // watched, and a function that posts a message to the page; runs the program and sends
   // its output in parts, each a Blob, then how it ended. Each part is made
   // into a Blob here, before the program goes on: the program cannot wait
   // for another thread, so this alone keeps the output on its way to one
   // part, and the limit bounds the memory. At the limit the output is full,
   // as a disk is: the bytes up to it are kept, and the run ends at once.
-  function batch(createModule, program, {args, input, limit, partSize, recordEnd}, post) {
+  function batch(createModule, program, {args, input, limit, partSize, recordEnd, watched = false},
+                 post) {
     const full = new Error('full');
     const staging = new Uint8Array(partSize);
     const records = recordCounter(encoder.encode(recordEnd));
@@ -200,6 +210,7 @@ const ProgramWorker = (() => {
     const errorText = () => new TextDecoder().decode(errors);
     run(createModule, program, {
       args,
+      watched,
       read(wanted) {
         const bytes = input.subarray(0, wanted);
         input = input.subarray(bytes.length);
@@ -223,6 +234,13 @@ const ProgramWorker = (() => {
           throw full;
       },
       writeError(bytes) {
+        if (watched)
+          post({type: Protocol.status, text: new TextDecoder().decode(bytes)});
+        const back = bytes.lastIndexOf(kCarriageReturn);
+        if (back >= 0) {
+          errors = new Uint8Array(0);
+          bytes = bytes.subarray(back + 1);
+        }
         errors = joined(errors, bytes.subarray(0, kErrorKept - errors.length));
       },
     }).then((status) => {

@@ -75,23 +75,24 @@ export function load(loaderPath) {
 }
 
 // Takes a loaded module, its input (bytes) and what the page gives a batch
-// run: args, limit, partSize, recordEnd; runs it as the page does, and
+// run: args, limit, partSize, recordEnd, watched; runs it as the page does, and
 // keeps the messages it sends. Returns a promise of the bytes of all parts,
 // the part messages, and the last message (ended or failed).
 export async function runBatch({create, program}, input,
                                {args = [], limit = Infinity, partSize = 1024 * 1024,
-                                recordEnd = kNext} = {}) {
+                                recordEnd = kNext, watched = false} = {}) {
   const {Protocol, ProgramWorker} = workerCode();
   const messages = [];
   await new Promise((resolve) => {
-    ProgramWorker.batch(create, program, {args, input, limit, partSize, recordEnd}, (message) => {
-      messages.push(message);
-      if (message.type !== Protocol.part)
-        resolve();
-    });
+    ProgramWorker.batch(create, program, {args, input, limit, partSize, recordEnd, watched},
+                        (message) => {
+                          messages.push(message);
+                          if (message.type === Protocol.ended || message.type === Protocol.failed)
+                            resolve();
+                        });
   });
   const parts = messages.filter((message) => message.type === Protocol.part);
   const bytes = await Promise.all(parts.map(async ({part}) => part.arrayBuffer()));
-  return {bytes: Buffer.concat(bytes.map((buffer) => Buffer.from(buffer))), parts,
+  return {bytes: Buffer.concat(bytes.map((buffer) => Buffer.from(buffer))), parts, messages,
           end: messages[messages.length - 1]};
 }

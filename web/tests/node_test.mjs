@@ -1,25 +1,29 @@
 // SPDX-License-Identifier: MIT
-// The program's two modules compiled to WebAssembly, the tutor's and the
-// worksheet's, run under node through the page's own worker.js, on a table
-// of inputs: each output must equal the native program's, byte for byte.
-// The worksheet's runs as the page runs it, a batch run whose parts go to a
-// port, with the page's limit.
+// The programs' modules compiled to WebAssembly, the tutor's, the
+// worksheet's and aufgaben-blatt's, run under node through the page's own
+// worker.js, on tables of inputs: each output must equal the native
+// program's, byte for byte. The worksheet's runs as the page runs it, a
+// batch run whose parts go to a port, with the page's limit; so does
+// aufgaben-blatt's, watched, as the page shows its progress.
 //
 //   node node_test.mjs BUILD-WEB/aufgaben-generator.js BUILD-WEB/web/aufgaben-worksheet.js \
-//     BUILD/aufgaben-generator
+//     BUILD-WEB/web/aufgaben-blatt.js BUILD/aufgaben-generator
 import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
 import path from 'node:path';
 import {test} from 'node:test';
 
 import {load, nativeOutput, nativeStart, requireNative, runBatch, throughPrompt,
         workerCode} from './common.mjs';
 
-const [tutorPath, worksheetPath, nativePath] =
+const [tutorPath, worksheetPath, sheetsPath, nativePath] =
     process.argv.slice(2).map((file) => path.resolve(file));
 requireNative(nativePath);
-const {ProgramWorker} = workerCode();
+const {Protocol, ProgramWorker} = workerCode();
 const tutor = load(tutorPath);
 const worksheet = load(worksheetPath);
+const sheets = load(sheetsPath);
+const nativeSheetsPath = path.join(path.dirname(nativePath), 'aufgaben-blatt');
 
 // Takes the input and how many bytes the reader takes before it goes away;
 // runs the tutor's module, one byte per read, each one waited for, as at a
@@ -186,4 +190,44 @@ test('typed: two exercises after the bounds, one per Enter, nothing ahead, the e
   assert.ok(native.endsWith(
       'Es gibt 96 Aufgaben zum Ueben\n\n\nBitte Programm beenden mit ENTER\n'));
   assertSameBytes(output, Buffer.from(native, 'latin1'));
+});
+
+// aufgaben-blatt's command lines: a sheet in each form, with and without
+// the key, the whole list, and what it refuses. The output, the status and
+// standard error as it shows at the end are the native program's.
+const sheetLines = [
+  ['--von', '-3', '--bis', '3', '--aufgaben', '8', '--blatt', '2', '--format', 'html'],
+  ['--von', '-10', '--bis', '10', '--blatt', '7', '--format', 'moodle', '--ohne-loesungen'],
+  ['--von', '-4', '--bis', '4', '--alle'],
+  ['--von', '-3', '--bis', '3', '--blatt', '11'],
+  ['--von', '7', '--bis', '3'],
+  ['--aufgaben', '0'],
+];
+for (const args of sheetLines) {
+  test(`aufgaben-blatt ${args.join(' ')}: the native bytes, status and message`, async () => {
+    const native = spawnSync(nativeSheetsPath, args, {maxBuffer: 1 << 30});
+    const {bytes, end} = await runBatch(sheets, new Uint8Array(0),
+                                        {args, recordEnd: '', watched: true});
+    assert.equal(end.type, Protocol.ended);
+    assert.equal(end.status, native.status);
+    assert.equal(end.error, String(native.stderr));
+    assert.ok(bytes.equals(native.stdout), `${bytes.length} bytes, native ${native.stdout.length}`);
+  });
+}
+
+// Watched, it says how far it has come, on standard error as it goes.
+test('aufgaben-blatt at -12..12, watched: its progress as it comes', async () => {
+  const {messages, end} = await runBatch(sheets, new Uint8Array(0),
+                                         {args: ['--von', '-12', '--bis', '12'], recordEnd: '',
+                                          watched: true});
+  assert.equal(end.status, 0);
+  assert.equal(end.error, '');
+  const said = messages.filter((message) => message.type === Protocol.status)
+                   .map((message) => message.text).join('');
+  assert.match(said, /^\rAufgaben werden gezählt … 0 %/);
+  assert.match(said, /\rAufgaben werden geschrieben … \d+ %/);
+  // Unwatched, it says nothing as it goes.
+  const quiet = await runBatch(sheets, new Uint8Array(0),
+                               {args: ['--von', '-12', '--bis', '12'], recordEnd: ''});
+  assert.equal(quiet.messages.filter((message) => message.type === Protocol.status).length, 0);
 });

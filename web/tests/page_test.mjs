@@ -8,12 +8,14 @@
 //   node page_test.mjs BUILD-WEB/aufgaben-generator.html BUILD/aufgaben-generator \
 //     NODE_MODULES chrome|firefox BROWSER
 import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
 import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, afterEach, before, beforeEach, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
+
 
 import {kNext, nativeOutput, nativeStart, requireNative, throughPrompt} from './common.mjs';
 
@@ -148,7 +150,13 @@ async function openPage({setUp = null, state = 'wartet', viewport = {width: 1000
   await page.setViewport(viewport);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => errors.push(`console: ${message.text()}`));
+  // The watch below is put into every frame, and the sheet's frame runs no
+  // script: the browser says so of the test's own watch, not of the page.
+  const ownWatch = /^Blocked script execution in 'about:(blank|srcdoc)' because the document's frame is sandboxed/;
+  page.on('console', (message) => {
+    if (!ownWatch.test(message.text()))
+      errors.push(`console: ${message.text()}`);
+  });
   page.errors = errors;
   await page.evaluateOnNewDocument(watchInPage);
   if (setUp)
@@ -337,15 +345,14 @@ async function shownAfterClick(page, id, state) {
   return page.evaluate((wanted) => window.stateShown[wanted] - window.lastClick, key);
 }
 
-// Takes a tab whose worksheet's file is offered; saves it through the
-// page's link into a new folder. Returns the bytes saved.
-async function saveWorksheet(page) {
-  await waitForFile(page);
+// Takes a tab, the selector of what to click and the name of the file it
+// saves; saves the file into a new folder. Returns the bytes saved.
+async function saveDownload(page, selector, name) {
   if (!inChromium) {
     // Firefox saves into the download folder of its profile.
     rmSync(downloads, {recursive: true, force: true});
-    await page.click('#speichern');
-    const file = path.join(downloads, 'aufgaben.txt');
+    await page.click(selector);
+    const file = path.join(downloads, name);
     for (let tries = 0; !existsSync(file) || readdirSync(downloads).length > 1; ++tries) {
       assert.ok(tries < 600, 'the download did not complete');
       await sleep(100);
@@ -364,10 +371,17 @@ async function saveWorksheet(page) {
         reject(new Error('download canceled'));
     });
   });
-  await page.click('#speichern');
+  await page.click(selector);
   await done;
   await session.detach();
-  return readFileSync(path.join(folder, 'aufgaben.txt'));
+  return readFileSync(path.join(folder, name));
+}
+
+// Takes a tab whose worksheet's file is offered; saves it through the
+// page's link into a new folder. Returns the bytes saved.
+async function saveWorksheet(page) {
+  await waitForFile(page);
+  return saveDownload(page, '#speichern', 'aufgaben.txt');
 }
 
 // Takes a function that changes the page's text; writes the page so changed
@@ -645,7 +659,7 @@ test('worksheet at its limit: the whole exercises before it, and a plain message
 
 // A module that compiles and cannot start: the page says so within a
 // second, in the tutor at once and in the worksheet after its click.
-test('a program that cannot start: both say so within a second', async () => {
+test('a program that cannot start: every card says so within a second', async () => {
   const url = changedPage((text) => text.replace(
       /(<script data-program="[a-z]+" type="application\/octet-stream">\n)[^<]*/g,
       '$1AGFzbQEAAAA=\n'));
@@ -659,7 +673,164 @@ test('a program that cannot start: both say so within a second', async () => {
   const after = await shownAfterClick(page, 'fortschritt', 'fehler');
   assert.ok(after < 1000, `said ${after} ms after the click`);
   assert.match((await worksheetShows(page)).text, /^Das Programm ist mit einem Fehler abgebrochen/);
+  await page.click('#blatt-zeigen');
+  const sheetSaid = await shownAfterClick(page, 'blatt-zustand', 'fehler');
+  assert.ok(sheetSaid < 1000, `the sheet said it ${sheetSaid} ms after the click`);
+  assert.match(await page.$eval('#blatt-zustand', (state) => state.textContent),
+               /^Das Programm ist mit einem Fehler abgebrochen/);
   await closePage(page);
+});
+
+// The native aufgaben-blatt beside the native program.
+const nativeSheetsPath = path.join(path.dirname(nativePath), 'aufgaben-blatt');
+
+// Takes the command line of aufgaben-blatt; returns its native output.
+function nativeSheet(args) {
+  const run = spawnSync(nativeSheetsPath, args, {maxBuffer: 1 << 30});
+  assert.equal(run.status, 0, String(run.stderr));
+  return run.stdout;
+}
+
+// Takes a tab and the values of the sheet's fields, and whether the key is
+// wanted; chooses them as a person does, by keyboard, and asks for the
+// sheet with Enter.
+async function chooseSheet(page, {lower, upper, perSheet, sheet, key = true}) {
+  await fillField(page, 'blatt-von', lower);
+  await fillField(page, 'blatt-bis', upper);
+  await fillField(page, 'blatt-aufgaben', perSheet);
+  await fillField(page, 'blatt-nummer', sheet);
+  if (await page.$eval('#blatt-loesungen', (box) => box.checked) !== key)
+    await page.click('#blatt-loesungen');
+  await page.focus('#blatt-nummer');
+  await page.keyboard.press('Enter');
+}
+
+// Takes a tab and a state of the sheet's card; waits for it.
+async function waitForSheet(page, state, timeout = 60000) {
+  await page.waitForFunction(
+      (wanted) => document.getElementById('blatt-zustand').dataset.zustand === wanted,
+      {polling: 20, timeout}, state);
+}
+
+// Takes a tab; returns what the sheet's card shows: its state and text,
+// the count of sheets, the frame's document as the page holds it and as it
+// shows it, whether it can be printed, and its file's link.
+function sheetShows(page) {
+  return page.evaluate(() => {
+    const frame = document.getElementById('blatt-ansicht');
+    const link = document.getElementById('blatt-speichern');
+    return {
+      state: document.getElementById('blatt-zustand').dataset.zustand,
+      text: document.getElementById('blatt-zustand').textContent,
+      count: document.getElementById('blatt-anzahl').textContent,
+      shown: !frame.hidden,
+      srcdoc: frame.getAttribute('srcdoc') ?? '',
+      body: frame.hidden ? '' : frame.contentDocument?.body?.textContent ?? '',
+      printable: !document.getElementById('blatt-drucken').disabled,
+      file: !link.hidden && link.hasAttribute('href'),
+    };
+  });
+}
+
+// A teacher's sheet: the preview holds exactly what aufgaben-blatt writes,
+// drawn with its own style (which the page's policy allows by its hash),
+// the file saved and the Moodle file are the native bytes, and Drucken
+// prints the frame, not the page.
+test('sheet to print: the preview, the file and aufgaben.xml equal the native program\'s', async () => {
+  const page = await openPage();
+  const args = ['--von', '-3', '--bis', '3', '--aufgaben', '8', '--blatt', '2'];
+  await chooseSheet(page, {lower: '-3', upper: '3', perSheet: '8', sheet: '2'});
+  await waitForSheet(page, 'fertig');
+  const html = nativeSheet([...args, '--format', 'html']);
+  const shows = await sheetShows(page);
+  assert.equal(shows.text, 'Blatt 2 von 12: 8 von 96 Aufgaben zwischen -3 und 3.');
+  assert.equal(shows.count, 'von 12');
+  assert.equal(shows.srcdoc, html.toString('utf8'));
+  assert.match(shows.body, /Aufgabe 1 \(Nr\. 2 von 96\)[\s\S]*Lösungen zu Blatt 2 von 12/);
+  assert.equal(await page.evaluate(() => {
+    const frame = document.getElementById('blatt-ansicht');
+    return frame.contentWindow.getComputedStyle(
+        frame.contentDocument.querySelector('.aufgabe')).breakInside;
+  }), 'avoid', 'the sheet\'s style applies');
+  assert.ok(shows.printable && shows.file);
+  assert.ok((await saveDownload(page, '#blatt-speichern', 'blatt.html')).equals(html));
+  const moodle = await saveDownload(page, '#blatt-moodle', 'aufgaben.xml');
+  assert.ok(moodle.equals(nativeSheet([...args, '--format', 'moodle'])), `${moodle.length} bytes`);
+  await page.evaluate(() => {
+    window.printed = [];
+    window.print = () => window.printed.push('die Seite');
+    document.getElementById('blatt-ansicht').contentWindow.print =
+        () => window.printed.push('das Blatt');
+  });
+  await page.click('#blatt-drucken');
+  assert.deepEqual(await page.evaluate(() => window.printed), ['das Blatt']);
+  // Without the key: the same sheet, its tasks alone.
+  await chooseSheet(page, {lower: '-3', upper: '3', perSheet: '8', sheet: '2', key: false});
+  await waitForSheet(page, 'fertig');
+  assert.equal((await sheetShows(page)).srcdoc,
+               nativeSheet([...args, '--ohne-loesungen', '--format', 'html']).toString('utf8'));
+  await closePage(page);
+});
+
+// What cannot be made is said in the program's words, or the page's for
+// what is no number, and the last sheet goes first.
+test('sheet: a sheet that is not there, bounds without exercises, wrong input', async () => {
+  const page = await openPage();
+  await chooseSheet(page, {lower: '-3', upper: '3', perSheet: '8', sheet: '1'});
+  await waitForSheet(page, 'fertig');
+  const cases = [
+    [{lower: '-3', upper: '3', perSheet: '8', sheet: '13'},
+     'Blatt 13 gibt es nicht: bei diesen Grenzen gibt es 12 Blätter zu je 8 Aufgaben.'],
+    [{lower: '7', upper: '3', perSheet: '8', sheet: '1'},
+     'Zwischen 7 und 3 gibt es keine Aufgabe; weitere Grenzen geben welche, etwa --von -5 --bis 5'],
+    [{lower: '-3', upper: '101', perSheet: '8', sheet: '1'},
+     'Die obere Grenze darf höchstens 100 sein, nicht 101'],
+    [{lower: '', upper: '3', perSheet: '8', sheet: '1'},
+     'Bitte Grenzen, Aufgaben je Blatt und Blatt als ganze Zahlen eingeben.'],
+    [{lower: '-3', upper: '3', perSheet: '0', sheet: '1'}, 'Aufgaben je Blatt: 1 bis 100.'],
+  ];
+  for (const [choice, said] of cases) {
+    await chooseSheet(page, choice);
+    await waitForSheet(page, 'fehler');
+    const shows = await sheetShows(page);
+    assert.deepEqual({text: shows.text, shown: shows.shown, printable: shows.printable,
+                      file: shows.file},
+                     {text: said, shown: false, printable: false, file: false});
+  }
+  await closePage(page);
+});
+
+// Counting wide bounds: the card shows how far, the page's thread stays
+// free (closePage checks its tasks), and Stop ends the run at once.
+test('sheet at -10..10, and Stop while counting -100..100', async () => {
+  const page = await openPage();
+  await chooseSheet(page, {lower: '-10', upper: '10', perSheet: '10', sheet: '7'});
+  await waitForSheet(page, 'fertig');
+  assert.equal((await sheetShows(page)).srcdoc,
+               nativeSheet(['--von', '-10', '--bis', '10', '--blatt', '7', '--format', 'html'])
+                   .toString('utf8'));
+  await chooseSheet(page, {lower: '-100', upper: '100', perSheet: '10', sheet: '1'});
+  await page.waitForFunction(() => /^Aufgaben werden gezählt … \d+ %$/.test(
+                                 document.getElementById('blatt-zustand').textContent),
+                             {polling: 20, timeout: 10000});
+  await page.click('#blatt-stopp');
+  const after = await shownAfterClick(page, 'blatt-zustand', 'gestoppt');
+  assert.ok(after < kNewStateWithin, `Stop showed after ${after} ms`);
+  const shows = await sheetShows(page);
+  assert.deepEqual({text: shows.text, shown: shows.shown, file: shows.file},
+                   {text: 'Gestoppt.', shown: false, file: false});
+  await closePage(page);
+});
+
+// The sheet itself, opened as a page of its own: no WCAG 2.1 A or AA
+// violation either.
+test('accessibility of a sheet: no WCAG 2.1 A or AA violation', async () => {
+  const file = path.join(scratch, 'blatt.html');
+  writeFileSync(file, nativeSheet(['--von', '-3', '--bis', '3', '--blatt', '2', '--format', 'html']));
+  const page = await browser.newPage();
+  await page.goto(pathToFileURL(file).href);
+  assert.deepEqual(await accessibilityViolations(page), []);
+  await page.close();
 });
 
 // The line break after the upper bound ends the pause after the count, so
