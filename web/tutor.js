@@ -15,6 +15,8 @@ const Tutor = (() => {
   // The state "working" shows only when the program works for longer than
   // this many milliseconds, so that it does not flicker with every key.
   const kWorkingShowsAfter = 250;
+  // A phone's screen, as the page's style has it (page.html).
+  const kNarrowScreen = '(max-width: 32rem)';
   // "Neu starten" during a session asks to be pressed once more, for this
   // many milliseconds.
   const kRestartAsksFor = 5000;
@@ -247,7 +249,18 @@ const Tutor = (() => {
     followEnd = log.scrollTop + log.clientHeight >= log.scrollHeight - 8;
   });
 
-  const card = Object.freeze({start: startTutor, cannotRun});
+  // Takes nothing; starts the tutor with the page, its input line ready for
+  // typing. On a phone's narrow screen it comes into view, as the tutor is
+  // what a learner opens the page for; on a wider one the page stays at
+  // its top, where the teachers' card is.
+  function startWithPage() {
+    startTutor();
+    line.focus({preventScroll: true});
+    if (matchMedia(kNarrowScreen).matches)
+      line.closest('section').scrollIntoView({block: 'end'});
+  }
+
+  const card = Object.freeze({start: startWithPage, cannotRun});
   Page.addCard(card);
   return card;
 })();
