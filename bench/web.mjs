@@ -11,12 +11,15 @@
 //     "Neu starten" to the new state drawn;
 //   - the browser's memory over ten 0..20 worksheets in a row in one tab,
 //     each saved, and its peak during the first;
-//   - how large a Blob of 1 MiB parts this browser still reads back whole.
+//   - how large a Blob of 1 MiB parts this browser still reads back whole;
+//   - a sheet at -10..10 (441,024 exercises): aufgaben-blatt's own run in a
+//     Worker of the page, and the click on "Zeigen" to the sheet shown,
+//     against the native aufgaben-blatt (beside NATIVE_PROGRAM), in turn.
 //
 //   node bench/web.mjs PAGE.html NATIVE_PROGRAM NODE_MODULES CHROMIUM [RUNS [PARTS [FIREFOX]]]
 //
 // PARTS names the parts to measure, with commas: program, click, tasks,
-// memory, blobs (all unless given). The memory part needs only the page's
+// memory, blobs, sheet (all unless given). The memory part needs only the page's
 // ids, so it also measures an older page; with FIREFOX, it measures that
 // browser too.
 import {execFileSync, spawnSync} from 'node:child_process';
@@ -28,7 +31,7 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
 const [pagePath, nativePath, modules, chromiumPath, runsText = '7',
-       partsText = 'program,click,tasks,memory,blobs', firefoxPath] = process.argv.slice(2);
+       partsText = 'program,click,tasks,memory,blobs,sheet', firefoxPath] = process.argv.slice(2);
 const runs = Number(runsText);
 const measured = new Set(partsText.split(','));
 const require = createRequire(path.join(path.resolve(modules), 'modules.js'));
@@ -158,12 +161,12 @@ async function longestTask(page) {
   return {wall: Math.max(0, ...tasks.map((task) => task.duration)), work};
 }
 
-// Takes a tab and the name of a program ('tutor' or 'worksheet'); compiles
-// its module, and runs the program on the 0..20 worksheet in a Worker made
-// as the page makes them, its output thrown away. Returns the ms from the
-// start message to the end.
-function programInPage(page, name) {
-  return page.evaluate(async (name) => {
+// Takes a tab, the name of a program ('tutor', 'worksheet' or 'sheet'), and
+// its command line (none for the tutor) and input; compiles its module, and
+// runs the program in a Worker made as the page makes them, its output
+// thrown away. Returns the ms from the start message to the end.
+function programInPage(page, name, args = name === 'tutor' ? null : [], input = 'j0 20\n') {
+  return page.evaluate(async (name, args, input) => {
     const script = (selector) => document.querySelector(`script[${selector}]`).textContent;
     const base64 = script(`data-program="${name}"`).trim();
     const program = await WebAssembly.compile(Uint8Array.from(atob(base64),
@@ -190,10 +193,9 @@ function programInPage(page, name) {
         worker.terminate();
         resolve(data);
       };
-      worker.postMessage({program, input: new TextEncoder().encode('j0 20\n'),
-                          args: name === 'tutor' ? null : []});
+      worker.postMessage({program, input: new TextEncoder().encode(input), args});
     });
-  }, name);
+  }, name, args, input);
 }
 
 // Takes nothing; runs the native program on the 0..20 worksheet, output to
@@ -287,6 +289,49 @@ async function measureProgram(browser) {
          times.worksheet.map((time, run) => time / times.native[run]), 'x');
   report("ratio tutor's module / native, pair by pair",
          times.tutor.map((time, run) => time / times.native[run]), 'x');
+  await page.close();
+}
+
+// Takes a browser; prints a sheet at -10..10 in the page, the program's own
+// run and the click on "Zeigen" to the sheet shown, against the native
+// aufgaben-blatt.
+async function measureSheet(browser) {
+  const sheetsPath = path.join(path.dirname(nativePath), 'aufgaben-blatt');
+  const args = ['--von', '-10', '--bis', '10', '--blatt', '7', '--format', 'html'];
+  const native = () => {
+    const started = performance.now();
+    const run = spawnSync(sheetsPath, args, {stdio: ['ignore', openSync('/dev/null', 'w'),
+                                                     'inherit']});
+    if (run.status !== 0)
+      throw new Error(`${sheetsPath} ended with ${run.status}`);
+    return performance.now() - started;
+  };
+  const page = await openPage(browser);
+  const shown = async () => {
+    await page.$eval('#blatt-nummer', (field) => (field.value = '7'));
+    await page.$eval('#blatt-von', (field) => (field.value = '-10'));
+    await page.$eval('#blatt-bis', (field) => (field.value = '10'));
+    await page.click('#blatt-zeigen');
+    return shownAfterClick(page, 'blatt-zustand=fertig');
+  };
+  console.log('\n== A sheet at -10..10, aufgaben-blatt ' + args.join(' ') +
+              ` (${runs} runs in turn)`);
+  const times = {native: [], module: [], click: []};
+  native();
+  await programInPage(page, 'sheet', args, '');
+  await shown();
+  for (let run = 0; run < runs; ++run) {
+    times.native.push(native());
+    times.module.push(await programInPage(page, 'sheet', args, ''));
+    times.click.push(await shown());
+  }
+  report('native aufgaben-blatt (process start to end)', times.native);
+  report("the sheets' module in a Worker", times.module);
+  report('click on "Zeigen" to the sheet shown', times.click);
+  report("ratio module / native, pair by pair",
+         times.module.map((time, run) => time / times.native[run]), 'x');
+  report("ratio click to sheet / native, pair by pair",
+         times.click.map((time, run) => time / times.native[run]), 'x');
   await page.close();
 }
 
@@ -476,6 +521,8 @@ if (measured.has('click'))
   await measureClick(browser);
 if (measured.has('tasks'))
   await measureTasks(browser);
+if (measured.has('sheet'))
+  await measureSheet(browser);
 await browser.close();
 if (measured.has('memory'))
   await measureMemory('chrome');

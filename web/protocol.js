@@ -9,13 +9,16 @@
 const Protocol = Object.freeze({
   // To a program's Worker (worker.js): {type, program (the compiled
   // WebAssembly.Module), mode}, and by mode:
+  //   'ready': {}, make the program ready for a batch run, whose start
+  //            message comes later;
   //   'typed': its input is what the person types, its output goes to the
   //            page as it comes;
   //   'batch': {args (the command line's arguments), input (Uint8Array, all
   //            of it), limit (bytes kept at most), partSize (bytes),
   //            recordEnd (the text that ends one whole record of the
   //            output), watched (whether the page shows standard error as
-  //            it comes, as a terminal does)}.
+  //            it comes, as a terminal does), asBytes (the parts as bytes,
+  //            not as Blobs)}.
   // To a parts Worker (parts-worker.js): {type}.
   start: 'start',
   // To a typed run: {type, bytes}, what the person typed.
@@ -29,7 +32,7 @@ const Protocol = Object.freeze({
   // it sent, so a message from before its last line is seen to be old.
   waiting: 'waiting',
   // From a batch run to the page, which passes it on to the run's parts
-  // Worker: {type, part (a Blob), size (bytes in all so far), records (whole
+  // Worker: {type, part (a Blob, or with asBytes a Uint8Array), size (bytes in all so far), records (whole
   // records in them), recordsEnd (the bytes up to the end of the last whole
   // record)}.
   part: 'part',

@@ -6,7 +6,7 @@
 //
 // Uses Protocol, and the page's script elements data-program (a module as
 // base64), data-loader (its loader) and data-worker ('program' and
-// 'parts', the code of those Workers). Offers Runs: prepare, start,
+// 'parts', the code of those Workers). Offers Runs: prepare, start, ready,
 // startParts, and compile for the tests.
 'use strict';
 
@@ -115,6 +115,29 @@ const Runs = (() => {
                                         ...fields}, transfer, onMessage);
   }
 
+  // Takes the name of a program; starts a Worker for its next batch run,
+  // which makes the program ready (its module instantiated and started)
+  // before it is needed, so that the run begins at once when it is asked
+  // for. Returns {start(fields, transfer, onMessage)}: starts the run as
+  // start does, and returns the Worker. A failure before then is reported
+  // once the run is started.
+  function ready(name) {
+    let early = null;
+    let take = (message) => (early ??= message);
+    const worker = startWorker(urls.get(name), {type: Protocol.start,
+                                                program: programs.get(name), mode: 'ready'}, [],
+                               (message) => take(message));
+    return {
+      start(fields, transfer, onMessage) {
+        take = onMessage;
+        worker.postMessage({type: Protocol.start, ...fields}, transfer);
+        if (early)
+          setTimeout(() => onMessage(early));
+        return worker;
+      },
+    };
+  }
+
   // Takes a function that takes the messages about a batch run's output;
   // starts a parts Worker, which keeps the parts passed on to it. Returns
   // the Worker.
@@ -122,7 +145,7 @@ const Runs = (() => {
     return startWorker(urls.get('parts'), {type: Protocol.start}, [], onMessage);
   }
 
-  return Object.freeze({prepare, start, startParts, compile});
+  return Object.freeze({prepare, start, ready, startParts, compile});
 })();
 
 if (typeof module === 'object')

@@ -40,8 +40,12 @@ const Sheet = (() => {
   const state = Page.byId('blatt-zustand');
   const preview = Page.byId('blatt-ansicht');
 
-  // The running program, if any: its Worker and the parts of its output.
+  // The running program, if any: its Worker and the parts of its output;
+  // and the Worker for the next run, made ready beforehand: starting a
+  // Worker and its module takes some 70 ms, longer than a sheet at -10..10
+  // takes to make.
   let running = null;
+  let next = null;
   // The URL of the sheet's file, and of the Moodle file, while offered.
   let sheetUrl = null;
   let moodleUrl = null;
@@ -75,12 +79,16 @@ const Sheet = (() => {
   function endRun() {
     running?.worker.terminate();
     running = null;
+    next ??= Runs.ready('sheet');
     showButton.disabled = false;
     stopButton.disabled = true;
     moodleButton.disabled = false;
   }
 
-  // Takes nothing; takes back the sheet shown and its files.
+  // Takes nothing; takes back the sheet's files. Its preview stays until
+  // the next is there to take its place, or hidePreview: putting away a
+  // document takes the page's thread a while, which the next sheet then
+  // does not wait for.
   function forget() {
     endRun();
     for (const url of [sheetUrl, moodleUrl]) {
@@ -88,12 +96,16 @@ const Sheet = (() => {
         URL.revokeObjectURL(url);
     }
     sheetUrl = moodleUrl = null;
-    preview.hidden = true;
-    preview.removeAttribute('srcdoc');
     saveLink.hidden = true;
     saveLink.removeAttribute('href');
     printButton.disabled = true;
     sheetCount.textContent = '';
+  }
+
+  // Takes nothing; takes back the preview of the last sheet.
+  function hidePreview() {
+    preview.hidden = true;
+    preview.removeAttribute('srcdoc');
   }
 
   // Takes the command line, a text that says what is being made, and what
@@ -107,9 +119,12 @@ const Sheet = (() => {
     showState('laeuft', making);
     const thisRun = {worker: null, parts: []};
     running = thisRun;
-    thisRun.worker = Runs.start('sheet', {mode: 'batch', args, input: new Uint8Array(0),
-                                          limit: kLimit, partSize: kPartSize, recordEnd: '',
-                                          watched: true}, [], (message) => {
+    const worker = next;
+    next = null;
+    thisRun.worker = worker.start({mode: 'batch', args, input: new Uint8Array(0), limit: kLimit,
+                                   partSize: kPartSize, recordEnd: '', watched: true,
+                                   asBytes: true}, [],
+                                  (message) => {
       if (running !== thisRun)
         return;
       if (message.type === Protocol.part) {
@@ -125,6 +140,7 @@ const Sheet = (() => {
         finish(message, thisRun.parts, done);
       } else if (message.type === Protocol.failed) {
         endRun();
+        hidePreview();
         showState('fehler', `Das Programm ist mit einem Fehler abgebrochen (${message.reason}). ` +
                                 'Bitte nehmen Sie einen anderen Browser oder das Programm für ' +
                                 'Windows oder Linux.');
@@ -132,9 +148,11 @@ const Sheet = (() => {
     });
   }
 
-  // Takes how a run ended, its parts and what to do with its output; does
-  // that, or says why there is none.
+  // Takes how a run ended, its parts (bytes) and what to do with its
+  // output; does that, or says why there is none.
   function finish({status, full, error}, parts, done) {
+    if (full || status !== 0)
+      hidePreview();
     if (full)
       return showState('fehler', 'Das Blatt wird zu groß; bitte weniger Aufgaben je Blatt.');
     if (status !== 0) {
@@ -143,15 +161,19 @@ const Sheet = (() => {
       return showState('fehler', said.charAt(0).toUpperCase() + said.slice(1));
     }
     const file = new Blob(parts);
-    file.text().then((text) => done(file, text));
+    const decoder = new TextDecoder();
+    done(file, parts.map((part) => decoder.decode(part, {stream: true})).join('') +
+                   decoder.decode());
   }
 
   // Takes nothing; makes the sheet of the fields' choice and shows it.
   function showSheet() {
     forget();
     const {args, wrong} = choice();
-    if (wrong)
+    if (wrong) {
+      hidePreview();
       return showState('fehler', wrong);
+    }
     run([...args, '--format', 'html'], 'Das Blatt entsteht …', (file, html) => {
       const facts = kFacts.exec(html);
       if (facts) {
@@ -176,6 +198,7 @@ const Sheet = (() => {
     if (!running)
       return;
     endRun();
+    hidePreview();
     showState('gestoppt', 'Gestoppt.');
     showButton.focus();
   }
@@ -214,6 +237,7 @@ const Sheet = (() => {
 
   // Takes nothing; lets the card be used.
   function start() {
+    next = Runs.ready('sheet');
     showButton.disabled = false;
     moodleButton.disabled = false;
   }

@@ -45,7 +45,7 @@ const ProgramWorker = (() => {
   }
 
   // Takes the module's factory (the loader's createProgram), the compiled
-  // module (a WebAssembly.Module) and the run:
+  // module (a WebAssembly.Module), the run:
   //   args               the command line's arguments, for main; or null
   //                      for a module whose reads wait (built with
   //                      ASYNCIFY), whose main is then called without;
@@ -58,11 +58,29 @@ const ProgramWorker = (() => {
   //                      at once;
   //   watched            whether a person watches standard error as it
   //                      comes, as at a terminal (the program then shows
-  //                      its progress there).
+  //                      its progress there);
+  // and, when the program was made ready beforehand, what prepare gave.
   // Returns a promise of the program's exit status, rejected with the
   // reason when the program could not start or failed.
-  function run(createModule, program, {args, read, write, writeError, watched = false}) {
-    return new Promise((resolve, reject) => {
+  function run(createModule, program, streams, ready = prepare(createModule, program)) {
+    Object.assign(ready.run, {watched: false}, streams);
+    return ready.module
+        .then((module) => (streams.args ? module.callMain(streams.args)
+                                        : module.ccall('main', 'number', [], [], {async: true})))
+        .then((status) => status, (error) => {
+          if (error?.name === 'ExitStatus')
+            return error.status;
+          throw error;
+        });
+  }
+
+  // Takes the module's factory and the compiled module; makes the program
+  // ready to run, its module instantiated and started, before its run is
+  // known. Returns {module, a promise of it, rejected with the reason when
+  // it cannot start; run, the run it is given later (see run)}.
+  function prepare(createModule, program) {
+    const later = {};
+    const module = new Promise((resolve, reject) => {
       createModule({
         instantiateWasm(imports, done) {
           // The module's start-up runs in done: what it throws is a failure
@@ -71,21 +89,20 @@ const ProgramWorker = (() => {
               .catch(reject);
           return {};
         },
-        readInput: read,
-        writeOutput: write,
-        writeError,
-        isTerminal: (fd) => watched && fd === kStandardError,
+        readInput: (size) => later.read(size),
+        writeOutput: (bytes) => later.write(bytes),
+        writeError: (bytes) => later.writeError(bytes),
+        isTerminal: (fd) => later.watched && fd === kStandardError,
         // exit() and the end of main come here with an ExitStatus, anything
         // else that ends the run with what ended it.
         quit(status, ending) {
           throw ending;
         },
-      })
-          .then((module) => (args ? module.callMain(args)
-                                  : module.ccall('main', 'number', [], [], {async: true})))
-          .then(resolve, (error) => (error?.name === 'ExitStatus' ? resolve(error.status)
-                                                                   : reject(error)));
+      }).then(resolve, reject);
     });
+    // A failure to start is the run's to report, once it is asked for.
+    module.catch(() => {});
+    return {module, run: later};
   }
 
   // Takes the module's factory, the compiled module (one whose reads wait)
@@ -181,15 +198,16 @@ const ProgramWorker = (() => {
   }
 
   // Takes the module's factory, the compiled module (one whose reads do
-  // not wait), the run's args, input, limit, partSize, recordEnd and
-  // watched, and a function that posts a message to the page; runs the program and sends
+  // not wait), the run's args, input, limit, partSize, recordEnd, watched
+  // and asBytes, and a function that posts a message to the page; runs the program and sends
   // its output in parts, each a Blob, then how it ended. Each part is made
   // into a Blob here, before the program goes on: the program cannot wait
   // for another thread, so this alone keeps the output on its way to one
   // part, and the limit bounds the memory. At the limit the output is full,
   // as a disk is: the bytes up to it are kept, and the run ends at once.
-  function batch(createModule, program, {args, input, limit, partSize, recordEnd, watched = false},
-                 post) {
+  function batch(createModule, program,
+                 {args, input, limit, partSize, recordEnd, watched = false, asBytes = false}, post,
+                 ready = prepare(createModule, program)) {
     const full = new Error('full');
     const staging = new Uint8Array(partSize);
     const records = recordCounter(encoder.encode(recordEnd));
@@ -201,8 +219,11 @@ const ProgramWorker = (() => {
       if (staged > 0) {
         const bytes = staging.subarray(0, staged);
         records.add(bytes);
-        post({type: Protocol.part, part: new Blob([bytes]), size, records: records.count,
-              recordsEnd: records.end});
+        // Small output, as bytes, is the page's to read at once; a Blob
+        // would have to be read back from the browser's store.
+        const part = asBytes ? bytes.slice() : new Blob([bytes]);
+        post({type: Protocol.part, part, size, records: records.count, recordsEnd: records.end},
+             asBytes ? [part.buffer] : []);
       }
       staged = 0;
       posted = performance.now();
@@ -243,7 +264,7 @@ const ProgramWorker = (() => {
         }
         errors = joined(errors, bytes.subarray(0, kErrorKept - errors.length));
       },
-    }).then((status) => {
+    }, ready).then((status) => {
       postPart();
       post({type: Protocol.ended, status, full: false, error: errorText()});
     }, (error) => {
@@ -262,13 +283,16 @@ const ProgramWorker = (() => {
   function listen(scope, createModule) {
     const post = (message, transfer) => scope.postMessage(message, transfer || []);
     let toRun = null;
+    let ready;
     scope.onmessage = ({data: message}) => {
       if (message.type !== Protocol.start)
         toRun?.(message);
+      else if (message.mode === 'ready')
+        ready = prepare(createModule, message.program);
       else if (message.mode === 'typed')
         toRun = typed(createModule, message.program, post);
       else
-        batch(createModule, message.program, message, post);
+        batch(createModule, ready ? null : message.program, message, post, ready);
     };
     scope.onmessageerror = () => post({type: Protocol.failed, reason: Protocol.unreadable});
     scope.onunhandledrejection = (event) => {
@@ -277,7 +301,7 @@ const ProgramWorker = (() => {
     };
   }
 
-  return Object.freeze({run, typed, batch, recordCounter, listen, kTypedInFlight,
+  return Object.freeze({run, prepare, typed, batch, recordCounter, listen, kTypedInFlight,
                         kTypedReadPiece});
 })();
 

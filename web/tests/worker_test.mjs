@@ -374,3 +374,37 @@ test('Worker: a message that cannot be read is a failure of the run', () => {
   assert.deepEqual(scope.messages, [{type: Protocol.failed, reason: Protocol.unreadable},
                                     {type: Protocol.failed, reason: Protocol.unreadable}]);
 });
+
+// A run made ready beforehand, as the sheets' card has its next one: the
+// Worker makes the program ready at the first start message and runs it at
+// the second, the same as a run made ready at its start; with asBytes its
+// parts are bytes, not Blobs. A program that cannot start says so once its
+// run is asked for, and not before.
+test('Worker: a batch run made ready beforehand, its parts as bytes', async () => {
+  const args = ['3', 'zwei Wörter'];
+  const scope = fakePort((messages) => ofType(messages, Protocol.ended).length === 1);
+  ProgramWorker.listen(scope, fixture.create);
+  scope.onmessage({data: {type: Protocol.start, program: fixture.program, mode: 'ready'}});
+  await sleep(50);
+  assert.deepEqual(scope.messages, [], 'nothing said before the run');
+  scope.onmessage({data: {type: Protocol.start, mode: 'batch', args, input: new Uint8Array(0),
+                          limit: 1 << 20, partSize: 1 << 20, recordEnd: '', asBytes: true}});
+  await scope.enough;
+  const parts = ofType(scope.messages, Protocol.part);
+  assert.ok(parts.every(({part}) => part instanceof Uint8Array));
+  assert.equal(Buffer.concat(parts.map(({part}) => Buffer.from(part))).toString(),
+               '3\nzwei Wörter\n');
+  const [ended] = ofType(scope.messages, Protocol.ended);
+  assert.deepEqual({status: ended.status, error: ended.error},
+                   {status: 3, error: 'Fehler: 3 zwei Wörter\n'});
+
+  const broken = fakePort((messages) => messages.length === 1);
+  ProgramWorker.listen(broken, fixture.create);
+  broken.onmessage({data: {type: Protocol.start, program: emptyProgram, mode: 'ready'}});
+  await sleep(50);
+  assert.deepEqual(broken.messages, [], 'nothing said before the run');
+  broken.onmessage({data: {type: Protocol.start, mode: 'batch', args, input: new Uint8Array(0),
+                           limit: 1 << 20, partSize: 1 << 20, recordEnd: ''}});
+  const [failed] = await broken.enough;
+  assert.equal(failed.type, Protocol.failed);
+});
