@@ -235,19 +235,21 @@ int refuseSelection(const SheetChoice &choice, int64_t total, Complaint &complai
   Listing listing = makeListing(total, choice.perSheet);
   if (!choice.all && choice.lastSheet > listing.sheets) {
     std::string_view missing = figure(figures, std::max(choice.firstSheet, listing.sheets + 1));
+    // The first sheet is one of the largest, the last one of the smallest.
+    int64_t largest = sheetSize(listing, 1);
+    int64_t smallest = sheetSize(listing, listing.sheets);
     if (listing.sheets == 1) {
       say(complaint,
           {"Blatt ", missing, " gibt es nicht: bei diesen Grenzen gibt es nur 1 Blatt mit ",
            figure(figures, total), " ", exercisesWord(total), "."});
-    } else if (total % choice.perSheet == 0) {
+    } else if (largest == smallest) {
       say(complaint, {"Blatt ", missing, " gibt es nicht: bei diesen Grenzen gibt es ",
-                      figure(figures, listing.sheets), " Blätter zu je ",
-                      figure(figures, choice.perSheet), " ", exercisesWord(choice.perSheet), "."});
+                      figure(figures, listing.sheets), " Blätter zu je ", figure(figures, largest),
+                      " ", exercisesWord(largest), "."});
     } else {
-      say(complaint,
-          {"Blatt ", missing, " gibt es nicht: bei diesen Grenzen gibt es ",
-           figure(figures, listing.sheets), " Blätter zu ", figure(figures, choice.perSheet - 1),
-           " oder ", figure(figures, choice.perSheet), " Aufgaben."});
+      say(complaint, {"Blatt ", missing, " gibt es nicht: bei diesen Grenzen gibt es ",
+                      figure(figures, listing.sheets), " Blätter zu ", figure(figures, smallest),
+                      " oder ", figure(figures, largest), " Aufgaben."});
     }
     return 1;
   }

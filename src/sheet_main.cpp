@@ -38,8 +38,8 @@ int main(int count, char **arguments) {
   case Command::kWrite:
     break;
   }
-  if (int status = refuseBounds(choice, complaint))
-    endWithError(status, {complaint.text, complaint.size});
+  if (int refused = refuseBounds(choice, complaint))
+    endWithError(refused, {complaint.text, complaint.size});
 
   bool shown = isTerminal(kStandardError);
   int64_t total = countExercises(

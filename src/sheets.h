@@ -24,7 +24,8 @@ struct Listing {
 Listing makeListing(int64_t total, int32_t perSheet);
 
 // Takes a listing and a sheet (1 to T); returns how many exercises it
-// holds: K or K - 1 (sheets differ by at most one), fewer only when N < K.
+// holds: N / T rounded up or down (sheets differ by at most one, the
+// larger ones first), at most K.
 int64_t sheetSize(const Listing &listing, int64_t sheet);
 
 // Takes a listing and a number in the list (1 to N); returns the sheet
