@@ -4,7 +4,7 @@
 #include "numbers.h"
 #include "options.h"
 #include "reference_search.h"
-#include "sheets.h"
+#include "listing.h"
 
 #include <gtest/gtest.h>
 

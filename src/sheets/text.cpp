@@ -4,7 +4,7 @@
 // long lines of points are folded.
 #include "layout.h"
 
-#include "report.h"
+#include "points.h"
 
 namespace {
 

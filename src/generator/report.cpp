@@ -2,6 +2,7 @@
 #include "report.h"
 
 #include "numbers.h"
+#include "points.h"
 
 #include <algorithm>
 
@@ -9,17 +10,12 @@ namespace {
 
 // "Die Strecke zwischen A(%.0f | %.0f | %.0f) und B(%.0f | %.0f | %.0f)\n"
 constexpr std::string_view kSegmentStart = "Die Strecke zwischen A(";
-constexpr std::string_view kSegmentGap = " | ";
 constexpr std::string_view kSegmentMiddle = ") und B(";
 constexpr std::string_view kSegmentEnd = ")\n";
 // "wird in %d gleiche Teile geteilt. Die Teilpunkte sind: \n"
 constexpr std::string_view kPartsStart = "wird in ";
 constexpr std::string_view kPartsEnd = " gleiche Teile geteilt. Die Teilpunkte sind: \n";
 // "P%d(%.0f|%.0f|%.0f) " for each point
-constexpr std::string_view kPointStart = "P";
-constexpr std::string_view kPointOpen = "(";
-constexpr std::string_view kPointGap = "|";
-constexpr std::string_view kPointClose = ")";
 constexpr std::string_view kPointAfter = " ";
 // "\nDer Abstand zwischen A und B ist: %.0f\n"
 constexpr std::string_view kDistanceStart = "\nDer Abstand zwischen A und B ist: ";
@@ -31,29 +27,7 @@ constexpr std::string_view kLineEnd = "\n";
 constexpr size_t kPieceRoom = 6 * kMaxNumberText + 128;
 static_assert(kPointRoom <= kPieceRoom);
 
-// Takes where to write and a point; writes its coordinates with gap
-// between them and returns the end.
-template <const std::string_view &gap> char *putPoint3(char *p, const Point3 &point) {
-  p = putRounded(p, point.x);
-  p = put(p, gap);
-  p = putRounded(p, point.y);
-  p = put(p, gap);
-  return putRounded(p, point.z);
-}
-
 } // namespace
-
-char *putGivenCoordinates(char *p, const Point3 &point) {
-  return putPoint3<kSegmentGap>(p, point);
-}
-
-char *putDivisionPoint(char *p, int k, const Point3 &point) {
-  p = put(p, kPointStart);
-  p = putInteger(p, k);
-  p = put(p, kPointOpen);
-  p = putPoint3<kPointGap>(p, point);
-  return put(p, kPointClose);
-}
 
 void printExercise(const Exercise &exercise, Output &out) {
   char *p = reserveOutput(out, kPieceRoom);

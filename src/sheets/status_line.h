@@ -4,7 +4,7 @@
 // person at a terminal.
 #pragma once
 
-#include "sheets.h"
+#include "listing.h"
 
 #include <string_view>
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The forms in which aufgaben-blatt writes its sheets: plain text, an HTML
 // page to print, and Moodle XML. Each is a record of the same steps, which
-// writeSheets (sheet_writer.h) takes in turn.
+// writeSheets (writer.h) takes in turn.
 #pragma once
 
 #include "console.h"
+#include "listing.h"
+#include "points.h"
 #include "search.h"
-#include "sheets.h"
 
 #include <cstdint>
 
@@ -44,22 +45,6 @@ struct Layout {
 extern const Layout kTextLayout;
 extern const Layout kHtmlLayout;
 extern const Layout kMoodleLayout;
-
-// Takes an output and a whole number; writes it as "%d" does.
-void writeInteger(Output &out, int64_t value);
-
-// Takes an output and a count; writes it in German, "4.896".
-void writeGermanCount(Output &out, int64_t count);
-
-// Takes an output and a value of an exercise; writes it as "%.0f" does.
-void writeGivenValue(Output &out, double value);
-
-// Takes an output and a given point (A or B); writes "x | y | z".
-void writeGivenCoordinates(Output &out, const Point3 &point);
-
-// Takes an output, k and the exercise; writes its division point Pk as
-// "Pk(x|y|z)".
-void writeDivisionPoint(Output &out, int k, const Exercise &exercise);
 
 // The lines that every form writes alike, each without markup and without
 // a line break.

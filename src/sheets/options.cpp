@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "options.h"
 
+#include "listing.h"
 #include "numbers.h"
-#include "sheets.h"
 
 #include <algorithm>
 #include <charconv>

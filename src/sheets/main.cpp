@@ -7,8 +7,8 @@
 #include "layout.h"
 #include "options.h"
 #include "platform.h"
-#include "sheet_writer.h"
 #include "status_line.h"
+#include "writer.h"
 
 namespace {
 

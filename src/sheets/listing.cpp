@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "sheets.h"
+#include "listing.h"
 
 Listing makeListing(int64_t total, int32_t perSheet) {
   return {total, perSheet, (total + perSheet - 1) / perSheet};

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dialog.h"
 
+#include "points.h"
 #include "report.h"
-
-#include <charconv>
 
 namespace {
 
@@ -34,13 +33,6 @@ constexpr std::string_view kFarewell = "\n\nBitte Programm beenden mit ENTER\n";
 
 constexpr int kYes = 'j';
 
-// Takes an output and a number; writes it as "%d" does.
-void writeNumber(Output &out, int64_t value) {
-  char text[24];
-  writeText(out,
-            {text, static_cast<size_t>(std::to_chars(text, text + sizeof text, value).ptr - text)});
-}
-
 // Takes the console; reads one character, whatever it is, and forgets it.
 void waitForKey(Console &console) {
   readChar(console);
@@ -69,9 +61,9 @@ bool askBounds(Console &console, SearchBounds &bounds) {
   for (std::string_view line : kIntroduction)
     writeText(out, line);
   writeText(out, kBoundsStart);
-  writeNumber(out, bounds.lower);
+  writeInteger(out, bounds.lower);
   writeText(out, kBoundsMiddle);
-  writeNumber(out, bounds.upper);
+  writeInteger(out, bounds.upper);
   writeText(out, kLineEnd);
   writeText(out, kLimitNote);
   writeText(out, kQuestion);
@@ -94,7 +86,7 @@ void showExercises(Console &console, const SearchBounds &bounds) {
   Session session{&console, 0};
   searchExercises(bounds, showExercise, &session);
   writeText(out, kCountStart);
-  writeNumber(out, session.count);
+  writeInteger(out, session.count);
   writeText(out, kCountEnd);
   writeText(out, kFarewell);
   waitForKey(console);

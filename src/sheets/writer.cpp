@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "sheet_writer.h"
+#include "writer.h"
 
 #include <algorithm>
 

@@ -2,33 +2,7 @@
 #include "layout.h"
 
 #include "numbers.h"
-#include "report.h"
-
-void writeInteger(Output &out, int64_t value) {
-  char *p = reserveOutput(out, kMaxNumberText);
-  out.used = putInteger(p, value) - out.buffer;
-}
-
-void writeGermanCount(Output &out, int64_t count) {
-  char *p = reserveOutput(out, kMaxNumberText);
-  out.used = putGermanCount(p, count) - out.buffer;
-}
-
-void writeGivenValue(Output &out, double value) {
-  char *p = reserveOutput(out, kMaxNumberText);
-  out.used = putRounded(p, value) - out.buffer;
-}
-
-void writeGivenCoordinates(Output &out, const Point3 &point) {
-  char *p = reserveOutput(out, kPointRoom);
-  out.used = putGivenCoordinates(p, point) - out.buffer;
-}
-
-void writeDivisionPoint(Output &out, int k, const Exercise &exercise) {
-  const DivisionPointTable &points = exercise.points;
-  char *p = reserveOutput(out, kPointRoom);
-  out.used = putDivisionPoint(p, k, {points.x[k], points.y[k], points.z[k]}) - out.buffer;
-}
+#include "points.h"
 
 namespace {
 
