@@ -140,7 +140,7 @@ void offer(const Walk &walk, const Point3 &a, const Point3 &b, uint32_t common) 
   for (int64_t n = walk.minParts; n <= walk.maxParts && n <= common; ++n) {
     if (common % n != 0)
       continue;
-    Candidate candidate{a, b, static_cast<int32_t>(n)};
+    Candidate candidate{.a = a, .b = b, .parts = static_cast<int32_t>(n)};
     if (walk.wanted && !walk.wanted(++*walk.number, candidate, walk.context))
       continue;
     if (evaluateCandidate(candidate, exercise))
@@ -191,15 +191,15 @@ void searchFrom(const Walk &walk, int64_t ax, int64_t ay, int64_t az) {
 // a test of the numbers wanted and the count; walks every candidate.
 void walkAll(const SearchBounds &bounds, ExerciseHandler handler, void *context,
              NumberWanted wanted, int64_t *number) {
-  Walk walk{bounds.lower,
-            bounds.upper,
-            std::max<int64_t>(bounds.lower, kMinParts),
-            std::min<int64_t>(bounds.upper, kDivisionPointCapacity - 1),
-            int64_t{bounds.upper} - bounds.lower <= kKeptSpan,
-            handler,
-            context,
-            wanted,
-            number};
+  Walk walk{.lower = bounds.lower,
+            .upper = bounds.upper,
+            .minParts = std::max<int64_t>(bounds.lower, kMinParts),
+            .maxParts = std::min<int64_t>(bounds.upper, kDivisionPointCapacity - 1),
+            .keeps = int64_t{bounds.upper} - bounds.lower <= kKeptSpan,
+            .handler = handler,
+            .context = context,
+            .wanted = wanted,
+            .number = number};
   // Six different coordinates need six different values.
   if (walk.upper - walk.lower < 5 || walk.minParts > walk.maxParts)
     return;

@@ -83,7 +83,7 @@ bool askBounds(Console &console, SearchBounds &bounds) {
 void showExercises(Console &console, const SearchBounds &bounds) {
   Output &out = console.out;
   writeText(out, kPleaseWait);
-  Session session{&console, 0};
+  Session session{.console = &console, .count = 0};
   searchExercises(bounds, showExercise, &session);
   writeText(out, kCountStart);
   writeInteger(out, session.count);

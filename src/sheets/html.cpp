@@ -3,7 +3,7 @@
 // from outside, no script. Each sheet and each key begins on a page of its
 // own, each task has room to work below it, and no task or solution is
 // split across pages.
-#include "layout.h"
+#include "phrases.h"
 
 namespace {
 
@@ -142,5 +142,13 @@ void end(Output &out, const Heading &) {
 
 } // namespace
 
-const Layout kHtmlLayout = {begin,    beginSheet, task,       endSection,
-                            beginKey, solution,   endSection, end};
+const Layout kHtmlLayout = {
+    .begin = begin,
+    .beginSheet = beginSheet,
+    .task = task,
+    .endSheet = endSection,
+    .beginKey = beginKey,
+    .solution = solution,
+    .endKey = endSection,
+    .end = end,
+};

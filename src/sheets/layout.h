@@ -6,7 +6,6 @@
 
 #include "console.h"
 #include "listing.h"
-#include "points.h"
 #include "search.h"
 
 #include <cstdint>
@@ -45,50 +44,3 @@ struct Layout {
 extern const Layout kTextLayout;
 extern const Layout kHtmlLayout;
 extern const Layout kMoodleLayout;
-
-// The lines that every form writes alike, each without markup and without
-// a line break.
-
-// Takes an output; writes the title of the sheets.
-void writeTitle(Output &out);
-
-// Takes an output, the heading and a sheet; writes where it comes from:
-// "Blatt 1 von 490 · Grenzen -5 bis 5 · 10 von 4.896 Aufgaben", or for
-// the whole list "Alle 4.896 Aufgaben · Grenzen -5 bis 5".
-void writeSheetFacts(Output &out, const Heading &heading, int64_t sheet);
-
-// Takes an output; writes what the pupils are to do.
-void writeInstruction(Output &out);
-
-// Takes an output and what goes before and after each field and between
-// two; writes the fields to fill in, "Name:", "Klasse:" and "Datum:".
-void writeNameFields(Output &out, std::string_view before, std::string_view after,
-                     std::string_view between);
-
-// Takes an output and the heading; writes the bounds, "Grenzen -5 bis 5".
-void writeBounds(Output &out, const Heading &heading);
-
-// Takes an output, the heading and a number; writes its place in the list,
-// "Nr. 817 von 4.896".
-void writeListNumber(Output &out, const Heading &heading, int64_t number);
-
-// Takes an output, the heading, the place and the number; writes the
-// heading of a task, "Aufgabe 3 (Nr. 817 von 4.896)", or for the whole
-// list "Nr. 817 von 4.896".
-void writeTaskHeading(Output &out, const Heading &heading, int64_t position, int64_t number);
-
-// Takes an output and an exercise; writes what is given:
-// "A(-5 | -4 | -3), B(-2 | 2 | 3), n = 3".
-void writeGiven(Output &out, const Exercise &exercise);
-
-// Takes an output, the heading and a sheet; writes the key's heading,
-// "Lösungen zu Blatt 1 von 490", or "Lösungen zu allen 4.896 Aufgaben".
-void writeKeyHeading(Output &out, const Heading &heading, int64_t sheet);
-
-// Takes an output, the heading, the place and the number; writes the
-// heading of a solution, "Nr. 817 (Aufgabe 3)", or "Nr. 817".
-void writeSolutionHeading(Output &out, const Heading &heading, int64_t position, int64_t number);
-
-// Takes an output and an exercise; writes both distances: "Abstand von A
-// und B: 9, Abstand benachbarter Teilpunkte: 3".
-void writeDistances(Output &out, const Exercise &exercise);

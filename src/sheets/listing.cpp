@@ -2,7 +2,7 @@
 #include "listing.h"
 
 Listing makeListing(int64_t total, int32_t perSheet) {
-  return {total, perSheet, (total + perSheet - 1) / perSheet};
+  return {.total = total, .perSheet = perSheet, .sheets = (total + perSheet - 1) / perSheet};
 }
 
 int64_t sheetSize(const Listing &listing, int64_t sheet) {
@@ -95,7 +95,7 @@ bool keepIfGathered(int64_t number, const Candidate &candidate, void *context) {
   int64_t sheet = sheetOf(*gathering.listing, number, position);
   if (sheet >= gathering.first && sheet <= gathering.last)
     gathering.kept[(sheet - gathering.first) * gathering.listing->perSheet + position - 1] = {
-        number, candidate};
+        .number = number, .candidate = candidate};
   return false;
 }
 
@@ -105,18 +105,32 @@ void none(const Exercise &, void *) {}
 } // namespace
 
 int64_t countExercises(const SearchBounds &bounds, const Progress &progress) {
-  Pass pass{&bounds, 0, 0, 0, &progress};
+  Pass pass{.bounds = &bounds, .total = 0, .number = 0, .nextReport = 0, .progress = &progress};
   return searchNumbered(bounds, countOnly, none, &pass);
 }
 
 void visitExercises(const SearchBounds &bounds, int64_t total, NumberedHandler handler,
                     void *context, const Progress &progress) {
-  Visit visit{{&bounds, total, 0, 0, &progress}, handler, context};
+  Visit visit{.pass = {.bounds = &bounds,
+                       .total = total,
+                       .number = 0,
+                       .nextReport = 0,
+                       .progress = &progress},
+              .handler = handler,
+              .context = context};
   searchNumbered(bounds, everyOne, handOn, &visit);
 }
 
 void gatherSheets(const SearchBounds &bounds, const Listing &listing, int64_t first, int64_t last,
                   KeptExercise *kept, const Progress &progress) {
-  Gathering gathering{{&bounds, listing.total, 0, 0, &progress}, &listing, first, last, kept};
+  Gathering gathering{.pass = {.bounds = &bounds,
+                               .total = listing.total,
+                               .number = 0,
+                               .nextReport = 0,
+                               .progress = &progress},
+                      .listing = &listing,
+                      .first = first,
+                      .last = last,
+                      .kept = kept};
   searchNumbered(bounds, keepIfGathered, none, &gathering);
 }

@@ -4,6 +4,7 @@
 // XML. See --help.
 #include "console.h"
 #include "failure.h"
+#include "help.h"
 #include "layout.h"
 #include "options.h"
 #include "platform.h"
@@ -14,7 +15,7 @@ namespace {
 
 // Where the sheets go, and the line that shows how far the long passes
 // are, for a person at a terminal.
-Output out{kStandardOutput, 0, {}};
+Output out{.fd = kStandardOutput, .used = 0, .buffer = {}};
 StatusLine status;
 
 } // namespace
@@ -45,19 +46,20 @@ int main(int count, char **arguments) {
   int64_t total = countExercises(
       choice.bounds, shown ? statusProgress(status, "Aufgaben werden gezählt") : Progress{});
   clearStatus(status);
-  if (int refused = refuseSelection(choice, total, complaint))
+  Listing listing = makeListing(total, choice.perSheet);
+  if (int refused = refuseSelection(choice, listing, complaint))
     endWithError(refused, {complaint.text, complaint.size});
 
   const Layout &layout = choice.format == SheetFormat::kHtml     ? kHtmlLayout
                          : choice.format == SheetFormat::kMoodle ? kMoodleLayout
                                                                  : kTextLayout;
-  Heading heading{choice.bounds,
-                  makeListing(total, choice.perSheet),
-                  choice.all,
-                  choice.firstSheet,
-                  choice.lastSheet,
-                  choice.key,
-                  0};
+  Heading heading{.bounds = choice.bounds,
+                  .listing = listing,
+                  .all = choice.all,
+                  .firstSheet = choice.firstSheet,
+                  .lastSheet = choice.lastSheet,
+                  .key = choice.key,
+                  .pages = 0};
   writeSheets(out, heading, layout,
               shown ? statusProgress(status, "Aufgaben werden geschrieben") : Progress{});
   clearStatus(status);

@@ -7,7 +7,7 @@
 // general feedback. Moodle's cloze syntax takes "{", "}", "~" and "#" as
 // its own anywhere in the question's text, so none of them stands there
 // but in the fields.
-#include "layout.h"
+#include "phrases.h"
 
 namespace {
 
@@ -119,5 +119,13 @@ void end(Output &out, const Heading &) {
 
 } // namespace
 
-const Layout kMoodleLayout = {begin,      nothingFor, question, nothing,
-                              nothingFor, nullptr,    nothing,  end};
+const Layout kMoodleLayout = {
+    .begin = begin,
+    .beginSheet = nothingFor,
+    .task = question,
+    .endSheet = nothing,
+    .beginKey = nothingFor,
+    .solution = nullptr,
+    .endKey = nothing,
+    .end = end,
+};

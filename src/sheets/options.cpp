@@ -7,39 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-
-const std::string_view kSheetHelp =
-    "Aufruf: aufgaben-blatt [OPTION]...\n"
-    "Schreibt ein Arbeitsblatt mit Aufgaben zur Teilung einer Strecke im Raum,\n"
-    "dazu die Lösungen, auf die Standardausgabe.\n"
-    "\n"
-    "Die Aufgaben kommen aus der vollständigen, nummerierten Liste aller\n"
-    "Aufgaben zwischen den Grenzen, in der Reihenfolge des Aufgaben-Generators.\n"
-    "Bei N Aufgaben und K je Blatt gibt es T Blätter (N/K, aufgerundet), und\n"
-    "Blatt S hält die Aufgaben Nr. S, S+T, S+2T, ... bis N. So kommt jede\n"
-    "Aufgabe auf genau ein Blatt, und benachbarte Blätter sind zwei Fassungen\n"
-    "derselben Arbeit.\n"
-    "\n"
-    "  --von L            untere Grenze (sonst -5)\n"
-    "  --bis U            obere Grenze, höchstens 100 (sonst 5)\n"
-    "  --aufgaben K       Aufgaben je Blatt, 1 bis 100 (sonst 10)\n"
-    "  --blatt S          das Blatt S (sonst 1)\n"
-    "  --blatt S-E        die Blätter S bis E, jedes für sich, danach ihre Lösungen\n"
-    "  --alle             alle Aufgaben der Liste statt eines Blattes\n"
-    "  --format F         text (sonst), html oder moodle (Moodle-XML)\n"
-    "  --ohne-loesungen   ohne Lösungen\n"
-    "  --help             diese Hilfe\n"
-    "  --version          die Version\n"
-    "\n"
-    "Beispiele:\n"
-    "  aufgaben-blatt --format html > blatt.html\n"
-    "  aufgaben-blatt --von -3 --bis 3 --aufgaben 8 --blatt 1-2 > blaetter.txt\n"
-    "  aufgaben-blatt --von -3 --bis 3 --alle --format moodle > aufgaben.xml\n"
-    "\n"
-    "Exit-Status: 0, wenn alles geschrieben ist; 1 bei einem Fehler (keine\n"
-    "Aufgabe, kein solches Blatt, ein Schreibfehler); 2 bei falschem Aufruf.\n";
-
-const std::string_view kSheetVersion = "aufgaben-blatt (Aufgaben-Generator) " AUFGABEN_VERSION "\n";
+#include <string_view>
 
 namespace {
 
@@ -224,7 +192,8 @@ int refuseBounds(const SheetChoice &choice, Complaint &complaint) {
   return 1;
 }
 
-int refuseSelection(const SheetChoice &choice, int64_t total, Complaint &complaint) {
+int refuseSelection(const SheetChoice &choice, const Listing &listing, Complaint &complaint) {
+  const int64_t total = listing.total;
   Figures figures;
   if (total == 0) {
     say(complaint, {"zwischen ", whole(figures, choice.bounds.lower), " und ",
@@ -232,7 +201,6 @@ int refuseSelection(const SheetChoice &choice, int64_t total, Complaint &complai
                     " gibt es keine Aufgabe; weitere Grenzen geben welche, etwa --von -5 --bis 5"});
     return 1;
   }
-  Listing listing = makeListing(total, choice.perSheet);
   if (!choice.all && choice.lastSheet > listing.sheets) {
     std::string_view missing = figure(figures, std::max(choice.firstSheet, listing.sheets + 1));
     // The first sheet is one of the largest, the last one of the smallest.

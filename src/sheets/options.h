@@ -3,10 +3,11 @@
 // which sheets, in which form, with or without the key.
 #pragma once
 
+#include "listing.h"
 #include "search.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 enum class SheetFormat { kText, kHtml, kMoodle };
 
@@ -46,12 +47,8 @@ constexpr int64_t kMaxMoodleQuestions = 10000;
 // with complaint saying why (an upper bound above kMaxUpperBound).
 int refuseBounds(const SheetChoice &choice, Complaint &complaint);
 
-// Takes the choice and N, the exercises within its bounds; returns 0 when
-// what it asks for is there, else 1, with complaint saying why and what
+// Takes the choice and the listing of the exercises within its bounds;
+// returns 0 when what it asks for is there, else 1, with complaint saying why and what
 // would work: no exercise within the bounds, a sheet past the last, more
 // questions than a Moodle export holds.
-int refuseSelection(const SheetChoice &choice, int64_t total, Complaint &complaint);
-
-// The text of --help and of --version.
-extern const std::string_view kSheetHelp;
-extern const std::string_view kSheetVersion;
+int refuseSelection(const SheetChoice &choice, const Listing &listing, Complaint &complaint);

@@ -51,7 +51,7 @@ void showStatus(int64_t done, int64_t whole, void *context) {
 Progress statusProgress(StatusLine &line, std::string_view label) {
   line.label = label;
   line.shownPercent = -1;
-  return {showStatus, &line};
+  return {.report = showStatus, .context = &line};
 }
 
 void clearStatus(StatusLine &line) {

@@ -2,7 +2,7 @@
 // Sheets as plain text in UTF-8, to print as they are: each sheet and each
 // key begins on a page of its own (a form feed before it), and the key's
 // long lines of points are folded.
-#include "layout.h"
+#include "phrases.h"
 
 #include "points.h"
 
@@ -111,4 +111,13 @@ void end(Output &, const Heading &) {}
 
 } // namespace
 
-const Layout kTextLayout = {begin, beginSheet, task, endSheet, beginKey, solution, endKey, end};
+const Layout kTextLayout = {
+    .begin = begin,
+    .beginSheet = beginSheet,
+    .task = task,
+    .endSheet = endSheet,
+    .beginKey = beginKey,
+    .solution = solution,
+    .endKey = endKey,
+    .end = end,
+};

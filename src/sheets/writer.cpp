@@ -33,7 +33,7 @@ void streamSolution(const Numbered &found, void *context) {
 // Takes an output, the heading, a layout and the progress; writes the
 // whole list, then its key.
 void writeAll(Output &out, Heading &heading, const Layout &layout, const Progress &progress) {
-  Streaming streaming{&out, &heading, &layout};
+  Streaming streaming{.out = &out, .heading = &heading, .layout = &layout};
   layout.beginSheet(out, heading, 0);
   visitExercises(heading.bounds, heading.listing.total, streamTask, &streaming, progress);
   layout.endSheet(out, heading);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "layout.h"
+#include "phrases.h"
 
 #include "numbers.h"
 #include "points.h"
