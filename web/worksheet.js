@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Worksheet: the card "Arbeitsblatt". The program reads "j", the two bounds
+// Worksheet: the card "Alle Aufgaben als Textdatei". The program reads "j", the two bounds
 // and a line break as from a file, and its output is offered as
 // aufgaben.txt, as printf 'jL U\n' | aufgaben-generator > aufgaben.txt
 // makes it. The program runs as a batch run in one Worker, and its output
@@ -114,7 +114,7 @@ const Worksheet = (() => {
     startButton.disabled = true;
     stopButton.disabled = false;
     stopButton.focus();
-    showState('laeuft', 'Das Arbeitsblatt entsteht …');
+    showState('laeuft', 'Die Textdatei entsteht …');
     showSize(0);
     const worksheet = {program: null, parts: null, phase: 'laeuft', upper, size: 0,
                        drawn: true, url: null};
@@ -212,12 +212,12 @@ const Worksheet = (() => {
     if (status)
       return noFile('fehler', `Das Programm hat mit Status ${status} geendet: ${error.trim()}`);
     if (how === 'ended' && BigInt(worksheet.upper) > kHighestUpper)
-      return noFile('abbruch', `Kein Arbeitsblatt: ${lines[lines.length - 1]}`);
+      return noFile('abbruch', `Keine Textdatei: ${lines[lines.length - 1]}`);
     if (records === 0) {
       const why = {
         ended: ['leer', 'Zwischen diesen Grenzen gibt es keine Aufgabe, also keine Datei.'],
         stopped: ['gestoppt', 'Gestoppt, bevor eine Aufgabe fertig war: Es gibt keine Datei.'],
-        full: ['voll', 'Das Arbeitsblatt ist zu groß: Schon die erste Aufgabe passt nicht.'],
+        full: ['voll', 'Die Textdatei ist zu groß: Schon die erste Aufgabe passt nicht.'],
       };
       return noFile(...why[how]);
     }
@@ -225,7 +225,7 @@ const Worksheet = (() => {
       ended: ['fertig', `Fertig: ${Page.germanNumber(records)} ` +
                             `${records === 1 ? 'Aufgabe' : 'Aufgaben'}.`],
       stopped: ['gestoppt', `Gestoppt. Die Datei enthält ${firstExercises(records)}.`],
-      full: ['voll', 'Das Arbeitsblatt ist zu groß; die Datei enthält ' +
+      full: ['voll', 'Die Textdatei ist zu groß; sie enthält ' +
                          `${firstExercises(records)}.`],
     };
     showState(...texts[how]);

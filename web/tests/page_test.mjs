@@ -562,7 +562,7 @@ test('worksheet at 0..101: the abort text is the reason, no file', async () => {
   await startWorksheet(page, '0', '101');
   await waitForWorksheet(page, 'abbruch');
   assert.equal(await page.$eval('#fortschritt', (state) => state.textContent),
-               'Kein Arbeitsblatt: Obere Grenze groesser als 100: Programmabbruch');
+               'Keine Textdatei: Obere Grenze groesser als 100: Programmabbruch');
   const {size, file} = await worksheetShows(page);
   assert.deepEqual({size, file}, {size: '', file: false});
   await closePage(page);
@@ -650,7 +650,7 @@ test('worksheet at its limit: the whole exercises before it, and a plain message
   await startWorksheet(page, '-100', '100');
   await waitForWorksheet(page, 'voll');
   assert.match(await page.$eval('#fortschritt', (state) => state.textContent),
-               /^Das Arbeitsblatt ist zu groß; die Datei enthält die ersten [\d.]+ Aufgaben\.$/);
+               /^Die Textdatei ist zu groß; sie enthält die ersten [\d.]+ Aufgaben\.$/);
   const saved = await saveWorksheet(page);
   assert.ok(saved.length <= limit && saved.length > limit - 3000, `${saved.length} bytes`);
   await expectWholeExercises(page, saved, 'j-100 100\n');
