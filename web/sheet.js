@@ -4,10 +4,14 @@
 // and the key switch of its fields, as
 //   aufgaben-blatt --von L --bis U --aufgaben K --blatt S --format html
 // writes it, shows the sheet in a frame, prints it, and offers it as
-// blatt.html; the same choice as Moodle XML it offers as aufgaben.xml. The
+// blatt.html; that sheet, or every exercise within its bounds (--alle), as
+// Moodle XML it offers as aufgaben.xml, with the count of its questions.
+// What it offers is always the sheet shown, made from the fields as they
+// are: a changed field takes it all back, and the preview is marked as old.
+// Printing the page (Ctrl+P) prints a copy of that sheet, or a hint. The
 // program runs as a watched batch run in a Worker of its own, whose
 // standard error (its progress while it counts wide bounds) shows as the
-// card's state.
+// card's state; what it refuses is said in the card's words.
 //
 // Uses Protocol, Page and Runs. Offers Sheet, a card of the page.
 'use strict';
@@ -17,8 +21,8 @@ const Sheet = (() => {
   // as HTML: past this much, something is wrong, and the run ends.
   const kLimit = 64 * 1024 * 1024;
   const kPartSize = 1024 * 1024;
-  // The most exercises a sheet, as aufgaben-blatt takes them.
-  const kMostPerSheet = 100;
+  // The most questions a Moodle file holds, as aufgaben-blatt takes them.
+  const kMostQuestions = 10000;
   // What the program's messages begin with, which the card leaves out.
   const kProgramName = 'aufgaben-blatt: ';
   // The line that says where a sheet comes from, as the program writes it:
@@ -37,8 +41,24 @@ const Sheet = (() => {
   const printButton = Page.byId('blatt-drucken');
   const saveLink = Page.byId('blatt-speichern');
   const moodleButton = Page.byId('blatt-moodle');
+  const moodleAllButton = Page.byId('blatt-moodle-alle');
+  const moodleNote = Page.byId('blatt-moodle-hinweis');
   const state = Page.byId('blatt-zustand');
   const preview = Page.byId('blatt-ansicht');
+  const printCopy = Page.byId('druck-kopie');
+  const printHint = Page.byId('druck-hinweis');
+
+  // Each field as the card's messages name it, the least and most it
+  // takes, and its option.
+  const kFields = [
+    {field: lowerField, name: 'Die untere Grenze', least: -2147483648, most: 2147483647,
+     option: '--von'},
+    {field: upperField, name: 'Die obere Grenze', least: -2147483648, most: 100, option: '--bis'},
+    {field: perSheetField, name: 'Die Zahl der Aufgaben je Blatt', least: 1, most: 100,
+     option: '--aufgaben'},
+    {field: numberField, name: 'Die Nummer des Blattes', least: 1, most: Number.MAX_SAFE_INTEGER,
+     option: '--blatt'},
+  ];
 
   // The running program, if any: its Worker and the parts of its output;
   // and the Worker for the next run, made ready beforehand: starting a
@@ -46,9 +66,17 @@ const Sheet = (() => {
   // takes to make.
   let running = null;
   let next = null;
-  // The URL of the sheet's file, and of the Moodle file, while offered.
-  let sheetUrl = null;
+  // The sheet shown, while the fields still choose it: {args (its command
+  // line but the format), bounds and key (those parts of it), count and
+  // total (its exercises, and all within its bounds), title, url (of its
+  // file)}; else null.
+  let current = null;
+  // The URL of the last Moodle file.
   let moodleUrl = null;
+  // The style of the sheets, for the print copy, once there is one.
+  let printStyle = null;
+  // The page's title, while printing shows the sheet's.
+  let pageTitle = null;
 
   // Takes the card's state and a text; shows them.
   function showState(name, text) {
@@ -56,22 +84,79 @@ const Sheet = (() => {
     state.textContent = text;
   }
 
-  // Takes nothing; returns the command line of the fields' choice, without
-  // its format, or a text that says what is wrong with them.
+  // Takes a whole number; returns it as German writes it ("-2.147.483.648").
+  function figure(number) {
+    return (number < 0 ? '-' : '') + Page.germanNumber(Math.abs(number));
+  }
+
+  // Takes a field's record; returns what is wrong with its value in the
+  // card's words, or ''.
+  function wrongValue({field, name, least, most}) {
+    const value = field.value.trim();
+    if (!/^[+-]?[0-9]+$/.test(value))
+      return `${name} muss eine ganze Zahl sein` + (value === '' ? '.' : `, nicht „${value}“.`);
+    const number = Number(value);
+    if (number > most)
+      return `${name} darf höchstens ${figure(most)} sein, nicht ${value}.`;
+    if (number < least)
+      return `${name} muss mindestens ${figure(least)} sein, nicht ${value}.`;
+    return '';
+  }
+
+  // Takes nothing; returns the fields' choice: {args (its command line but
+  // the format), bounds and key (those parts of it)}, or {wrong (what is
+  // wrong, in the card's words), field (the field to mend)}.
   function choice() {
-    const values = [lowerField, upperField, perSheetField, numberField].map(
-        (field) => field.value.trim());
-    if (!values.every((value) => /^[+-]?[0-9]+$/.test(value)))
-      return {wrong: 'Bitte Grenzen, Aufgaben je Blatt und Blatt als ganze Zahlen eingeben.'};
-    const [lower, upper, perSheet, number] = values;
-    if (Number(perSheet) < 1 || Number(perSheet) > kMostPerSheet)
-      return {wrong: `Aufgaben je Blatt: 1 bis ${kMostPerSheet}.`};
-    if (Number(number) < 1)
-      return {wrong: 'Die Blätter zählen ab 1.'};
-    const args = ['--von', lower, '--bis', upper, '--aufgaben', perSheet, '--blatt', number];
-    if (!keySwitch.checked)
-      args.push('--ohne-loesungen');
-    return {args};
+    for (const field of kFields) {
+      const wrong = wrongValue(field);
+      if (wrong)
+        return {wrong, field: field.field};
+    }
+    const [lower, upper, perSheet, number] = kFields.map(({field}) => field.value.trim());
+    const bounds = ['--von', lower, '--bis', upper];
+    const key = keySwitch.checked ? [] : ['--ohne-loesungen'];
+    return {args: [...bounds, '--aufgaben', perSheet, '--blatt', number, ...key], bounds, key};
+  }
+
+  // Takes the program's message (without its name) and exit status; returns
+  // it in the card's words: the fields by their names, no options.
+  function cardWords(said, status) {
+    let match = /^zwischen (-?\d+) und (-?\d+) gibt es keine Aufgabe/.exec(said);
+    if (match)
+      return `Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe. Andere Grenzen ` +
+             'geben welche, etwa untere Grenze -5 und obere Grenze 5.';
+    match = /^Moodle-XML mit ([\d.]+) Fragen/.exec(said);
+    if (match)
+      return tooManyQuestions(match[1]);
+    // Anything else: the program's words, its options named by the fields'
+    // labels.
+    let text = said.replace(/\s*\(mehr mit --help\)/, '');
+    for (const {option, field} of kFields) {
+      const label = `„${field.labels[0].textContent}“`;
+      text = text.replaceAll(`„${option}“`, option).replaceAll(option, label);
+    }
+    if (/--[a-z]/.test(text) || text === '')
+      return `Das Programm hat diese Wahl nicht angenommen (Status ${status}).`;
+    return text.charAt(0).toUpperCase() + text.slice(1);
+  }
+
+  // Takes a count of questions (as German writes it); returns why a Moodle
+  // file of that many is not made.
+  function tooManyQuestions(count) {
+    return `${count} Fragen sind zu viele für einen Import in Moodle: höchstens ` +
+           `${Page.germanNumber(kMostQuestions)} auf einmal. Bitte engere Grenzen wählen ` +
+           'oder ein Blatt nach dem anderen nehmen.';
+  }
+
+  // Takes nothing; makes the buttons fit what there is: a run, the sheet
+  // shown, or neither.
+  function fitButtons() {
+    showButton.disabled = running !== null;
+    stopButton.disabled = running === null;
+    printButton.disabled = current === null;
+    moodleButton.disabled = current === null || running !== null;
+    moodleAllButton.disabled = current === null || running !== null ||
+                               current.total > kMostQuestions;
   }
 
   // Takes nothing; ends the running program, if any, and makes the buttons
@@ -80,45 +165,65 @@ const Sheet = (() => {
     running?.worker.terminate();
     running = null;
     next ??= Runs.ready('sheet');
-    showButton.disabled = false;
-    stopButton.disabled = true;
-    moodleButton.disabled = false;
+    fitButtons();
   }
 
-  // Takes nothing; takes back the sheet's files. Its preview stays until
-  // the next is there to take its place, or hidePreview: putting away a
-  // document takes the page's thread a while, which the next sheet then
-  // does not wait for.
-  function forget() {
-    endRun();
-    for (const url of [sheetUrl, moodleUrl]) {
-      if (url)
-        URL.revokeObjectURL(url);
-    }
-    sheetUrl = moodleUrl = null;
+  // Takes nothing; takes back what the card offers of the sheet shown: its
+  // file, printing it, its Moodle files and its print copy. Its preview
+  // stays until the next is there to take its place, or hidePreview:
+  // putting away a document takes the page's thread a while, which the next
+  // sheet then does not wait for.
+  function withdraw() {
+    if (current?.url)
+      URL.revokeObjectURL(current.url);
+    if (moodleUrl)
+      URL.revokeObjectURL(moodleUrl);
+    current = moodleUrl = null;
     saveLink.hidden = true;
     saveLink.removeAttribute('href');
-    printButton.disabled = true;
     sheetCount.textContent = '';
+    numberField.removeAttribute('max');
+    moodleButton.textContent = 'dieses Blatt';
+    moodleAllButton.textContent = 'alle Aufgaben';
+    moodleNote.hidden = true;
+    printCopy.hidden = true;
+    printCopy.replaceChildren();
+    printHint.hidden = false;
+    fitButtons();
   }
 
   // Takes nothing; takes back the preview of the last sheet.
   function hidePreview() {
     preview.hidden = true;
+    preview.classList.remove('veraltet');
     preview.removeAttribute('srcdoc');
   }
 
-  // Takes the command line, a text that says what is being made, and what
-  // to do with the output made (a Blob and its text); runs the program.
-  // Its progress shows as the card's state, and its refusal in its place.
-  function run(args, making, done) {
+  // Takes nothing; a field has changed: ends a run for the old fields, takes
+  // back what was offered of the sheet shown, and marks its preview as old.
+  function fieldChanged() {
+    for (const {field} of kFields)
+      field.removeAttribute('aria-invalid');
+    if (!running && !current)
+      return;
     endRun();
-    showButton.disabled = true;
-    moodleButton.disabled = true;
-    stopButton.disabled = false;
+    withdraw();
+    if (!preview.hidden)
+      preview.classList.add('veraltet');
+    showState('veraltet', 'Die Wahl ist geändert: „Zeigen“ macht das Blatt dazu. ' +
+                              (preview.hidden ? '' : 'Die Vorschau ist noch die alte.'));
+  }
+
+  // Takes the command line, a text that says what is being made, what to
+  // do with the output made (a Blob and its text), and with the program's
+  // refusal in the card's words; runs the program. Its progress shows as
+  // the card's state.
+  function run(args, making, done, refused) {
+    endRun();
     showState('laeuft', making);
     const thisRun = {worker: null, parts: []};
     running = thisRun;
+    fitButtons();
     const worker = next;
     next = null;
     thisRun.worker = worker.start({mode: 'batch', args, input: new Uint8Array(0), limit: kLimit,
@@ -137,9 +242,10 @@ const Sheet = (() => {
           showState('laeuft', line);
       } else if (message.type === Protocol.ended) {
         endRun();
-        finish(message, thisRun.parts, done);
+        finish(message, thisRun.parts, done, refused);
       } else if (message.type === Protocol.failed) {
         endRun();
+        withdraw();
         hidePreview();
         showState('fehler', `Das Programm ist mit einem Fehler abgebrochen (${message.reason}). ` +
                                 'Bitte nehmen Sie einen anderen Browser oder das Programm für ' +
@@ -148,49 +254,102 @@ const Sheet = (() => {
     });
   }
 
-  // Takes how a run ended, its parts (bytes) and what to do with its
-  // output; does that, or says why there is none.
-  function finish({status, full, error}, parts, done) {
-    if (full || status !== 0)
-      hidePreview();
+  // Takes how a run ended, its parts (bytes), what to do with its output
+  // and with a refusal; does that, or says why there is none.
+  function finish({status, full, error}, parts, done, refused) {
     if (full)
-      return showState('fehler', 'Das Blatt wird zu groß; bitte weniger Aufgaben je Blatt.');
-    if (status !== 0) {
-      // The program's own words: what is wrong, and what would work.
-      const said = error.trim().replace(kProgramName, '');
-      return showState('fehler', said.charAt(0).toUpperCase() + said.slice(1));
-    }
+      return refused('Das Blatt wird zu groß; bitte weniger Aufgaben je Blatt.');
+    if (status !== 0)
+      return refused(cardWords(error.trim().replace(kProgramName, ''), status));
     const file = new Blob(parts);
     const decoder = new TextDecoder();
     done(file, parts.map((part) => decoder.decode(part, {stream: true})).join('') +
                    decoder.decode());
   }
 
+  // Takes why the card makes nothing of the fields; says so, in place of
+  // the sheet and all it offered, and marks the field to mend, if any.
+  function refuse(text, field = null) {
+    withdraw();
+    hidePreview();
+    showState('fehler', text);
+    if (field) {
+      field.setAttribute('aria-invalid', 'true');
+      field.focus();
+    }
+  }
+
+  // Takes the sheet's document in the preview; makes the page's print copy
+  // of it, under its own style for print alone, without its <main> (the
+  // page has one).
+  function copyForPrint(sheet) {
+    // The policy allows the sheet's style by its hash, so the element goes
+    // into the page with its text, never empty.
+    const style = sheet.querySelector('style')?.textContent ?? '';
+    if (!printStyle) {
+      printStyle = document.createElement('style');
+      printStyle.media = 'print';
+      printStyle.textContent = style;
+      document.head.append(printStyle);
+    } else if (printStyle.textContent !== style) {
+      printStyle.textContent = style;
+    }
+    const nodes = [...sheet.body.childNodes].flatMap(
+        (node) => (node.nodeName === 'MAIN' ? [...node.childNodes] : [node]));
+    printCopy.replaceChildren(...nodes.map((node) => document.importNode(node, true)));
+    printCopy.hidden = false;
+    printHint.hidden = true;
+  }
+
+  // Takes the sheet's facts; shows the counts of the Moodle files it
+  // offers, and says when all within its bounds are too many for one.
+  function offerMoodle({count, total}) {
+    const questions = (number) => (number === 1 ? '1 Frage'
+                                                : `${Page.germanNumber(number)} Fragen`);
+    moodleButton.textContent = `dieses Blatt (${questions(count)})`;
+    moodleAllButton.textContent = `alle Aufgaben (${questions(total)})`;
+    moodleNote.hidden = total <= kMostQuestions;
+    if (total > kMostQuestions)
+      moodleNote.textContent = `Alle Aufgaben: ${tooManyQuestions(Page.germanNumber(total))}`;
+  }
+
   // Takes nothing; makes the sheet of the fields' choice and shows it.
   function showSheet() {
-    forget();
-    const {args, wrong} = choice();
-    if (wrong) {
-      hidePreview();
-      return showState('fehler', wrong);
-    }
-    run([...args, '--format', 'html'], 'Das Blatt entsteht …', (file, html) => {
+    withdraw();
+    const made = choice();
+    if (made.wrong)
+      return refuse(made.wrong, made.field);
+    run([...made.args, '--format', 'html'], 'Das Blatt entsteht …', (file, html) => {
       const facts = kFacts.exec(html);
+      const sheet = {...made, count: 0, total: 0, title: '', url: null};
+      current = sheet;
       if (facts) {
-        const [, sheet, sheets, lower, upper, count, total] = facts;
+        const [, number, sheets, lower, upper, count, total] = facts;
+        const whole = (text) => Number(text.replaceAll('.', ''));
+        Object.assign(sheet, {count: whole(count), total: whole(total)});
         sheetCount.textContent = `von ${sheets}`;
-        numberField.max = sheets.replaceAll('.', '');
-        showState('fertig', `Blatt ${sheet} von ${sheets}: ${count} von ${total} Aufgaben ` +
+        numberField.max = String(whole(sheets));
+        showState('fertig', `Blatt ${number} von ${sheets}: ${count} von ${total} Aufgaben ` +
                                 `zwischen ${lower} und ${upper}.`);
+        offerMoodle(sheet);
+      } else {
+        showState('fertig', 'Das Blatt ist fertig.');
       }
+      preview.addEventListener('load', () => {
+        if (current !== sheet)
+          return;
+        sheet.title = preview.contentDocument.title;
+        copyForPrint(preview.contentDocument);
+      }, {once: true});
+      preview.classList.remove('veraltet');
       preview.srcdoc = html;
       preview.hidden = false;
-      sheetUrl = URL.createObjectURL(new Blob([file], {type: 'text/html'}));
-      saveLink.href = sheetUrl;
+      sheet.url = URL.createObjectURL(new Blob([file], {type: 'text/html'}));
+      saveLink.href = sheet.url;
       saveLink.textContent = `blatt.html speichern (${Page.sizeText(file.size)})`;
       saveLink.hidden = false;
-      printButton.disabled = false;
-    });
+      fitButtons();
+    }, refuse);
   }
 
   // Takes nothing; ends the running program at once.
@@ -198,6 +357,7 @@ const Sheet = (() => {
     if (!running)
       return;
     endRun();
+    withdraw();
     hidePreview();
     showState('gestoppt', 'Gestoppt.');
     showButton.focus();
@@ -208,13 +368,17 @@ const Sheet = (() => {
     preview.contentWindow?.print();
   }
 
-  // Takes nothing; makes the fields' choice as Moodle XML and offers it as
+  // Takes whether every exercise within the sheet's bounds is wanted, not
+  // the sheet alone; makes the sheet shown as Moodle XML and offers it as
   // aufgaben.xml.
-  function exportMoodle() {
-    const {args, wrong} = choice();
-    if (wrong)
-      return showState('fehler', wrong);
+  function exportMoodle(all) {
+    const sheet = current;
+    if (!sheet)
+      return;
+    const args = all ? [...sheet.bounds, '--alle', ...sheet.key] : sheet.args;
     run([...args, '--format', 'moodle'], 'Die Moodle-Datei entsteht …', (file) => {
+      if (current !== sheet)
+        return;
       if (moodleUrl)
         URL.revokeObjectURL(moodleUrl);
       moodleUrl = URL.createObjectURL(new Blob([file], {type: 'application/xml'}));
@@ -222,33 +386,50 @@ const Sheet = (() => {
       link.href = moodleUrl;
       link.download = 'aufgaben.xml';
       link.click();
-      showState('fertig', `aufgaben.xml (${Page.sizeText(file.size)}) für den Import in Moodle: ` +
+      const questions = all ? sheet.total : sheet.count;
+      showState('fertig', `aufgaben.xml mit ${Page.germanNumber(questions)} ` +
+                              `${questions === 1 ? 'Frage' : 'Fragen'} ` +
+                              `(${Page.sizeText(file.size)}) für den Import in Moodle: ` +
                               'Fragensammlung, Import, Format Moodle-XML.');
-    });
+    }, (text) => showState('fehler', text));
   }
 
   // Takes the text that says why the program cannot run here; shows it, and
   // leaves no button that waits for nothing.
   function cannotRun(text) {
     showState('fehler', text);
-    for (const button of [showButton, stopButton, printButton, moodleButton])
+    for (const button of [showButton, stopButton, printButton, moodleButton, moodleAllButton])
       button.disabled = true;
   }
 
   // Takes nothing; lets the card be used.
   function start() {
     next = Runs.ready('sheet');
-    showButton.disabled = false;
-    moodleButton.disabled = false;
+    fitButtons();
   }
 
   form.addEventListener('submit', (event) => {
     event.preventDefault();
     showSheet();
   });
+  form.addEventListener('input', fieldChanged);
+  form.addEventListener('change', fieldChanged);
   stopButton.addEventListener('click', stop);
   printButton.addEventListener('click', print);
-  moodleButton.addEventListener('click', exportMoodle);
+  moodleButton.addEventListener('click', () => exportMoodle(false));
+  moodleAllButton.addEventListener('click', () => exportMoodle(true));
+  // Printing the page prints the copy of the sheet, named as the sheet.
+  addEventListener('beforeprint', () => {
+    if (!current?.title)
+      return;
+    pageTitle = document.title;
+    document.title = current.title;
+  });
+  addEventListener('afterprint', () => {
+    if (pageTitle !== null)
+      document.title = pageTitle;
+    pageTitle = null;
+  });
 
   const card = Object.freeze({start, cannotRun});
   Page.addCard(card);

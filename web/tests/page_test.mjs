@@ -432,7 +432,10 @@ async function accessibilityViolations(page) {
   await page.evaluate(axeSource);
   return page.evaluate(async () => {
     const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
-    const found = await window.axe.run(document, {runOnly: {type: 'tag', values: tags}});
+    // The sheet's frame runs no script, so axe-core cannot look into it
+    // from there; the sheet is checked as a page of its own.
+    const found = await window.axe.run(document, {runOnly: {type: 'tag', values: tags},
+                                                  iframes: false});
     return found.violations.map((violation) => `${violation.id}: ${violation.help} at ` +
                                                violation.nodes.map((node) => node.target));
   });
@@ -726,10 +729,44 @@ function sheetShows(page) {
       shown: !frame.hidden,
       srcdoc: frame.getAttribute('srcdoc') ?? '',
       body: frame.hidden ? '' : frame.contentDocument?.body?.textContent ?? '',
+      old: frame.classList.contains('veraltet'),
       printable: !document.getElementById('blatt-drucken').disabled,
       file: !link.hidden && link.hasAttribute('href'),
+      moodle: document.getElementById('blatt-moodle').disabled ? ''
+              : document.getElementById('blatt-moodle').textContent,
+      moodleAll: document.getElementById('blatt-moodle-alle').disabled ? ''
+                 : document.getElementById('blatt-moodle-alle').textContent,
+      moodleNote: document.getElementById('blatt-moodle-hinweis').hidden ? ''
+                  : document.getElementById('blatt-moodle-hinweis').textContent,
     };
   });
+}
+
+// Whether poppler's pdftotext is there, to read printed pages back.
+const pdftotext = spawnSync('pdftotext', ['-v']).status === 0;
+
+// Takes a tab; prints it to PDF as the browser's print does (the page's
+// print media, A4). Returns the printed text, page by page.
+async function printedPages(page) {
+  const file = path.join(mkdtempSync(path.join(scratch, 'print-')), 'gedruckt.pdf');
+  writeFileSync(file, await page.pdf({format: 'A4'}));
+  const read = spawnSync('pdftotext', ['-layout', file, '-']);
+  assert.equal(read.status, 0, String(read.stderr));
+  return String(read.stdout).split('\f').slice(0, -1).map((text) => text.trim());
+}
+
+// Takes a sheet's HTML; prints it, opened as a page of its own. Returns the
+// printed text, page by page.
+async function printedSheet(html) {
+  const file = path.join(mkdtempSync(path.join(scratch, 'sheet-')), 'blatt.html');
+  writeFileSync(file, html);
+  const page = await browser.newPage();
+  try {
+    await page.goto(pathToFileURL(file).href);
+    return await printedPages(page);
+  } finally {
+    await page.close();
+  }
 }
 
 // A teacher's sheet: the preview holds exactly what aufgaben-blatt writes,
@@ -753,9 +790,18 @@ test('sheet to print: the preview, the file and aufgaben.xml equal the native pr
         frame.contentDocument.querySelector('.aufgabe')).breakInside;
   }), 'avoid', 'the sheet\'s style applies');
   assert.ok(shows.printable && shows.file);
+  assert.deepEqual([shows.moodle, shows.moodleAll, shows.moodleNote],
+                   ['dieses Blatt (8 Fragen)', 'alle Aufgaben (96 Fragen)', '']);
   assert.ok((await saveDownload(page, '#blatt-speichern', 'blatt.html')).equals(html));
   const moodle = await saveDownload(page, '#blatt-moodle', 'aufgaben.xml');
   assert.ok(moodle.equals(nativeSheet([...args, '--format', 'moodle'])), `${moodle.length} bytes`);
+  assert.match((await sheetShows(page)).text,
+               /^aufgaben\.xml mit 8 Fragen \([\d,]+ kB\) für den Import in Moodle: Fragensammlung, Import, Format Moodle-XML\.$/);
+  // Every exercise within the bounds, as --alle writes them.
+  const all = await saveDownload(page, '#blatt-moodle-alle', 'aufgaben.xml');
+  assert.ok(all.equals(nativeSheet(['--von', '-3', '--bis', '3', '--alle', '--format', 'moodle'])),
+            `${all.length} bytes`);
+  assert.match((await sheetShows(page)).text, /^aufgaben\.xml mit 96 Fragen \(/);
   await page.evaluate(() => {
     window.printed = [];
     window.print = () => window.printed.push('die Seite');
@@ -772,33 +818,155 @@ test('sheet to print: the preview, the file and aufgaben.xml equal the native pr
   await closePage(page);
 });
 
-// What cannot be made is said in the program's words, or the page's for
-// what is no number, and the last sheet goes first.
+// What cannot be made is said in the card's words, with its fields' names
+// and no option of the command line; the field to mend has the focus, and
+// the last sheet goes first.
 test('sheet: a sheet that is not there, bounds without exercises, wrong input', async () => {
   const page = await openPage();
   await chooseSheet(page, {lower: '-3', upper: '3', perSheet: '8', sheet: '1'});
   await waitForSheet(page, 'fertig');
   const cases = [
     [{lower: '-3', upper: '3', perSheet: '8', sheet: '13'},
-     'Blatt 13 gibt es nicht: bei diesen Grenzen gibt es 12 Blätter zu je 8 Aufgaben.'],
+     'Blatt 13 gibt es nicht: bei diesen Grenzen gibt es 12 Blätter zu je 8 Aufgaben.', ''],
     [{lower: '7', upper: '3', perSheet: '8', sheet: '1'},
-     'Zwischen 7 und 3 gibt es keine Aufgabe; weitere Grenzen geben welche, etwa --von -5 --bis 5'],
+     'Zwischen 7 und 3 gibt es keine Aufgabe. Andere Grenzen geben welche, etwa untere ' +
+         'Grenze -5 und obere Grenze 5.', ''],
+    [{lower: '-2', upper: '2', perSheet: '8', sheet: '1'},
+     'Zwischen -2 und 2 gibt es keine Aufgabe. Andere Grenzen geben welche, etwa untere ' +
+         'Grenze -5 und obere Grenze 5.', ''],
     [{lower: '-3', upper: '101', perSheet: '8', sheet: '1'},
-     'Die obere Grenze darf höchstens 100 sein, nicht 101'],
+     'Die obere Grenze darf höchstens 100 sein, nicht 101.', 'blatt-bis'],
     [{lower: '', upper: '3', perSheet: '8', sheet: '1'},
-     'Bitte Grenzen, Aufgaben je Blatt und Blatt als ganze Zahlen eingeben.'],
-    [{lower: '-3', upper: '3', perSheet: '0', sheet: '1'}, 'Aufgaben je Blatt: 1 bis 100.'],
+     'Die untere Grenze muss eine ganze Zahl sein.', 'blatt-von'],
+    [{lower: '-3', upper: '3', perSheet: '0', sheet: '1'},
+     'Die Zahl der Aufgaben je Blatt muss mindestens 1 sein, nicht 0.', 'blatt-aufgaben'],
+    [{lower: '-3', upper: '3', perSheet: '101', sheet: '1'},
+     'Die Zahl der Aufgaben je Blatt darf höchstens 100 sein, nicht 101.', 'blatt-aufgaben'],
+    [{lower: '-3', upper: '3', perSheet: '8', sheet: '1.5'},
+     'Die Nummer des Blattes muss eine ganze Zahl sein, nicht „1.5“.', 'blatt-nummer'],
+    [{lower: '-3000000000', upper: '3', perSheet: '8', sheet: '1'},
+     'Die untere Grenze muss mindestens -2.147.483.648 sein, nicht -3000000000.', 'blatt-von'],
   ];
-  for (const [choice, said] of cases) {
+  for (const [choice, said, field] of cases) {
     await chooseSheet(page, choice);
     await waitForSheet(page, 'fehler');
     const shows = await sheetShows(page);
     assert.deepEqual({text: shows.text, shown: shows.shown, printable: shows.printable,
-                      file: shows.file},
-                     {text: said, shown: false, printable: false, file: false});
+                      file: shows.file, moodle: shows.moodle, moodleAll: shows.moodleAll},
+                     {text: said, shown: false, printable: false, file: false, moodle: '',
+                      moodleAll: ''});
+    assert.deepEqual(await page.evaluate(() => ({
+      focus: document.activeElement.id,
+      marked: [...document.querySelectorAll('#blatt-wahl [aria-invalid="true"]')]
+                  .map((element) => element.id),
+    })), field ? {focus: field, marked: [field]} : {focus: 'blatt-nummer', marked: []});
   }
   await closePage(page);
 });
+
+// The Moodle file of every exercise within the bounds is refused over the
+// cap, with the count, before it is asked for; the sheet's own is offered.
+test('sheet at -6..6: all 17.088 are too many for Moodle, the sheet\'s 10 are not', async () => {
+  const page = await openPage();
+  await chooseSheet(page, {lower: '-6', upper: '6', perSheet: '10', sheet: '1'});
+  await waitForSheet(page, 'fertig');
+  const shows = await sheetShows(page);
+  assert.deepEqual([shows.moodle, shows.moodleAll, shows.moodleNote],
+                   ['dieses Blatt (10 Fragen)', '',
+                    'Alle Aufgaben: 17.088 Fragen sind zu viele für einen Import in Moodle: ' +
+                        'höchstens 10.000 auf einmal. Bitte engere Grenzen wählen oder ein ' +
+                        'Blatt nach dem anderen nehmen.']);
+  assert.equal(await page.$eval('#blatt-moodle-alle', (button) => button.textContent),
+               'alle Aufgaben (17.088 Fragen)');
+  await closePage(page);
+});
+
+// What the card offers is always the sheet shown, made from the fields as
+// they are: a changed field (each in turn) takes back printing, the file,
+// Moodle and the print copy, and marks the preview as old, until Enter
+// makes the new sheet, which all of them then give.
+test('sheet: a changed field means no old sheet printed, saved or sent to Moodle', async () => {
+  const page = await openPage();
+  const before = {lower: '-3', upper: '3', perSheet: '8', sheet: '2'};
+  const changes = [['blatt-von', '-4'], ['blatt-bis', '4'], ['blatt-aufgaben', '7'],
+                   ['blatt-nummer', '3'], ['blatt-loesungen', null]];
+  for (const [id, value] of changes) {
+    await chooseSheet(page, before);
+    await waitForSheet(page, 'fertig');
+    if (value === null)
+      await page.click(`#${id}`);
+    else
+      await fillField(page, id, value);
+    const shows = await sheetShows(page);
+    assert.deepEqual({state: shows.state, shown: shows.shown, old: shows.old,
+                      printable: shows.printable, file: shows.file, moodle: shows.moodle,
+                      moodleAll: shows.moodleAll},
+                     {state: 'veraltet', shown: true, old: true, printable: false, file: false,
+                      moodle: '', moodleAll: ''}, id);
+    assert.deepEqual(await page.evaluate(() => ({
+      copy: document.getElementById('druck-kopie').textContent,
+      hint: !document.getElementById('druck-hinweis').hidden,
+    })), {copy: '', hint: true}, id);
+  }
+  // The new choice, made with Enter: the preview, the file and Moodle
+  // all give it.
+  await page.focus('#blatt-nummer');
+  await page.keyboard.press('Enter');
+  await waitForSheet(page, 'fertig');
+  const args = ['--von', '-3', '--bis', '3', '--aufgaben', '8', '--blatt', '2',
+                '--ohne-loesungen'];
+  const html = nativeSheet([...args, '--format', 'html']);
+  const shows = await sheetShows(page);
+  assert.deepEqual({srcdoc: shows.srcdoc, old: shows.old, printable: shows.printable},
+                   {srcdoc: html.toString('utf8'), old: false, printable: true});
+  assert.ok((await saveDownload(page, '#blatt-speichern', 'blatt.html')).equals(html));
+  assert.ok((await saveDownload(page, '#blatt-moodle', 'aufgaben.xml'))
+                .equals(nativeSheet([...args, '--format', 'moodle'])));
+  // A change while the sheet is being made ends that run.
+  await chooseSheet(page, {lower: '-100', upper: '100', perSheet: '10', sheet: '1'});
+  await waitForSheet(page, 'laeuft');
+  await fillField(page, 'blatt-aufgaben', '9');
+  assert.deepEqual(await page.evaluate(() => ({
+    state: document.getElementById('blatt-zustand').dataset.zustand,
+    stop: document.getElementById('blatt-stopp').disabled,
+    show: document.getElementById('blatt-zeigen').disabled,
+  })), {state: 'veraltet', stop: true, show: false});
+  await closePage(page);
+});
+
+// Printing the page itself (Ctrl+P) prints the sheet shown, exactly as the
+// sheet prints opened on its own, and nothing of the form; without a
+// current sheet (here: its fields changed), a hint.
+test('sheet: Ctrl+P prints the sheet alone, or a hint', {skip: !pdftotext && 'no pdftotext'},
+     async () => {
+       const page = await openPage();
+       await chooseSheet(page, {lower: '-3', upper: '3', perSheet: '8', sheet: '2'});
+       await waitForSheet(page, 'fertig');
+       await page.waitForFunction(() => !document.getElementById('druck-kopie').hidden);
+       // Printing takes the page's thread a while; the page's own tasks are
+       // those before.
+       await checkTasks(page);
+       const printed = await printedPages(page);
+       const sheet = await printedSheet(
+           nativeSheet(['--von', '-3', '--bis', '3', '--aufgaben', '8', '--blatt', '2',
+                        '--format', 'html']));
+       assert.deepEqual(printed, sheet);
+       assert.doesNotMatch(printed.join('\n'), /untere Grenze|Drucken|Am Bildschirm|Eingabe/);
+       if (inChromium) {
+         await page.emulateMediaType('print');
+         assert.deepEqual(await page.evaluate(() => [...document.body.children]
+                                                         .filter((element) => element
+                                                                     .checkVisibility())
+                                                         .map((element) => element.id)),
+                          ['druck-kopie']);
+         await page.emulateMediaType(null);
+       }
+       await fillField(page, 'blatt-bis', '4');
+       const after = await printedPages(page);
+       assert.equal(after.length, 1);
+       assert.match(after[0], /^Hier ist noch kein Arbeitsblatt zum Drucken\./);
+       await closePage(page);
+     });
 
 // Counting wide bounds: the card shows how far, the page's thread stays
 // free (closePage checks its tasks), and Stop ends the run at once.
@@ -821,6 +989,47 @@ test('sheet at -10..10, and Stop while counting -100..100', async () => {
                    {text: 'Gestoppt.', shown: false, file: false});
   await closePage(page);
 });
+
+// The card as a teacher sees it: on a laptop (1280×800) the fields, Zeigen
+// and Stopp in one line, each button's text in one line, and what the
+// sheet offers in view with it; on a phone nothing wider than the screen.
+// Only the first card speaks of a sheet, and no two titles are the same.
+for (const [name, viewport] of [
+       ['laptop', {width: 1280, height: 800}],
+       ['phone', {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true}]]) {
+  test(`sheet card on a ${name}: it fits, in view, with titles of its own`, async () => {
+    const page = await openPage({viewport});
+    await chooseSheet(page, {lower: '-5', upper: '5', perSheet: '10', sheet: '1'});
+    await waitForSheet(page, 'fertig');
+    const layout = await page.evaluate(() => {
+      scrollTo(0, 0);
+      const box = (id) => document.getElementById(id).getBoundingClientRect();
+      const buttons = [...document.querySelectorAll('button')];
+      return {
+        wide: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        oneLine: buttons.filter((button) => button.getBoundingClientRect().height >
+                                            box('blatt-zeigen').height + 1)
+                     .map((button) => button.id),
+        inView: ['blatt-drucken', 'blatt-speichern', 'blatt-moodle', 'blatt-moodle-alle']
+                    .filter((id) => box(id).bottom > innerHeight || box(id).right > innerWidth),
+        stopInLine: box('blatt-stopp').top < box('blatt-nummer').bottom,
+        titles: [...document.querySelectorAll('main h2')].map((title) => title.textContent),
+        others: [...document.querySelectorAll('main > section')].slice(1)
+                    .map((section) => section.textContent)
+                    .filter((text) => /Arbeitsblatt|Blatt/.test(text)).length,
+      };
+    });
+    assert.ok(layout.wide <= 0, `${layout.wide} px wider than the screen`);
+    assert.deepEqual(layout.oneLine, [], 'buttons whose text wraps');
+    assert.deepEqual(layout.titles, ['Arbeitsblatt zum Ausdrucken', 'Am Bildschirm üben',
+                                     'Alle Aufgaben als Textdatei']);
+    assert.equal(layout.others, 0);
+    if (name === 'laptop')
+      assert.deepEqual({inView: layout.inView, stopInLine: layout.stopInLine},
+                       {inView: [], stopInLine: true});
+    await closePage(page);
+  });
+}
 
 // The sheet itself, opened as a page of its own: no WCAG 2.1 A or AA
 // violation either.
@@ -948,6 +1157,8 @@ for (const scheme of inChromium ? ['light', 'dark'] : ['light']) {
     await typeLines(page, ['n']);
     await startWorksheet(page, '-3', '3');
     await waitForFile(page);
+    await chooseSheet(page, {lower: '-3', upper: '3', perSheet: '8', sheet: '2'});
+    await waitForSheet(page, 'fertig');
     await checkTasks(page);
     assert.deepEqual(await accessibilityViolations(page), []);
     await closePage(page);
