@@ -210,8 +210,8 @@ const Sheet = (() => {
     withdraw();
     if (!preview.hidden)
       preview.classList.add('veraltet');
-    showState('veraltet', 'Die Wahl ist geändert: „Zeigen“ macht das Blatt dazu. ' +
-                              (preview.hidden ? '' : 'Die Vorschau ist noch die alte.'));
+    showState('veraltet', 'Die Wahl ist geändert: „Zeigen“ macht das Blatt dazu.' +
+                              (preview.hidden ? '' : ' Die Vorschau ist noch die alte.'));
   }
 
   // Takes the command line, a text that says what is being made, what to
