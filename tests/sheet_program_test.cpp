@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -56,8 +57,15 @@ std::string divisionPoints(const Exercise &e) {
 }
 
 std::string distances(const Exercise &e) {
-  return "Abstand von A und B: " + whole(e.distance) +
+  return "Länge der Strecke AB: " + whole(e.distance) +
          ", Abstand benachbarter Teilpunkte: " + whole(e.partDistance);
+}
+
+// Takes an exercise; returns the step from one division point to the next,
+// (B - A) / n, worked out here.
+std::string step(const Exercise &e) {
+  return "Schritt (B − A)/n = (" + whole((e.b.x - e.a.x) / e.parts) + " | " +
+         whole((e.b.y - e.a.y) / e.parts) + " | " + whole((e.b.z - e.a.z) / e.parts) + ")";
 }
 
 // Takes a text and a separator; returns the pieces between them.
@@ -80,16 +88,19 @@ TEST(SheetProgram, WritesASheetAndItsKeyExactly) {
       runProgram(kSheets, "", {"--von", "-3", "--bis", "3", "--aufgaben", "2", "--blatt", "48"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
-  const std::string room = "\n\n\n\n\n";
+  // Room to work for n = 2: a line for the step, one for P1, one for the
+  // distance, and one more.
+  const std::string room = "\n\n\n\n";
   EXPECT_EQ(
       run.output,
       platformLines("Teilpunkte einer Strecke im Raum\n"
                     "Blatt 48 von 48 · Grenzen -3 bis 3 · 2 von 96 Aufgaben\n"
+                    "Kennung: --von -3 --bis 3 --aufgaben 2 --blatt 48\n"
                     "\n"
-                    "Name: ________________  Klasse: ________________  Datum: ________________\n"
+                    "Name: ______________  Klasse: ______________  Datum: ______________\n"
                     "\n"
-                    "Die Punkte A und B teilen ihre Strecke in n gleiche Teile. Berechne die\n"
-                    "Teilpunkte P0, P1, …, Pn und den Abstand benachbarter Teilpunkte.\n"
+                    "Teile die Strecke AB in n gleich lange Teile. Gib die Teilpunkte an und\n"
+                    "den Abstand benachbarter Teilpunkte.\n"
                     "\n"
                     "Aufgabe 1 (Nr. 48 von 96)\n"
                     "A(0 | -1 | 1), B(2 | 3 | -3), n = 2\n" +
@@ -99,12 +110,17 @@ TEST(SheetProgram, WritesASheetAndItsKeyExactly) {
                     room +
                     "\fLösungen zu Blatt 48 von 48\n"
                     "Blatt 48 von 48 · Grenzen -3 bis 3 · 2 von 96 Aufgaben\n"
+                    "Kennung: --von -3 --bis 3 --aufgaben 2 --blatt 48\n"
                     "\n"
-                    "Nr. 48 (Aufgabe 1): P0(0|-1|1) P1(1|1|-1) P2(2|3|-3)\n"
-                    "    Abstand von A und B: 6, Abstand benachbarter Teilpunkte: 3\n"
+                    "Nr. 48 (Aufgabe 1)\n"
+                    "    Schritt (B − A)/n = (1 | 2 | -2)\n"
+                    "    P0(0|-1|1) P1(1|1|-1) P2(2|3|-3)\n"
+                    "    Länge der Strecke AB: 6, Abstand benachbarter Teilpunkte: 3\n"
                     "\n"
-                    "Nr. 96 (Aufgabe 2): P0(3|2|1) P1(1|1|-1) P2(-1|0|-3)\n"
-                    "    Abstand von A und B: 6, Abstand benachbarter Teilpunkte: 3\n"
+                    "Nr. 96 (Aufgabe 2)\n"
+                    "    Schritt (B − A)/n = (-2 | -1 | -2)\n"
+                    "    P0(3|2|1) P1(1|1|-1) P2(-1|0|-3)\n"
+                    "    Länge der Strecke AB: 6, Abstand benachbarter Teilpunkte: 3\n"
                     "\n"));
 }
 
@@ -137,11 +153,47 @@ TEST(SheetProgram, WritesARunOfSheetsThenTheirKeys) {
       EXPECT_NE(tasks.find(task), std::string::npos) << task;
       std::string points = divisionPoints(e);
       points.pop_back();
-      std::string solution = platformLines(nr + " (Aufgabe " + std::to_string(position) +
-                                           "): " + points + "\n    " + distances(e) + "\n");
+      std::string solution =
+          platformLines(nr + " (Aufgabe " + std::to_string(position) + ")\n" + "    " + step(e) +
+                        "\n    " + points + "\n    " + distances(e) + "\n");
       EXPECT_NE(key.find(solution), std::string::npos) << solution;
     }
     EXPECT_EQ(position - 1, (total - sheet) / sheets + 1);
+  }
+}
+
+// The text printed as it is: no line wider than 72 characters (UTF-8, a
+// character is a byte that does not continue another), with the long lines
+// of division points at wide bounds and the whole list among them; and
+// nothing lost by the folds: each solution's points are all there.
+TEST(SheetProgram, KeepsTextLinesTo72Characters) {
+  const std::vector<std::string> lines[] = {
+      {},
+      {"--von", "15", "--bis", "50", "--aufgaben", "100", "--blatt", "2-3"},
+      {"--von", "-3", "--bis", "3", "--alle"},
+  };
+  for (const auto &arguments : lines) {
+    Finished run = runProgram(kSheets, "", arguments);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_FALSE(run.output.empty());
+    size_t widest = 0, width = 0, folds = 0;
+    for (char c : run.output) {
+      if (c == '\n' || c == '\r' || c == '\f') {
+        width = 0;
+        continue;
+      }
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+        widest = std::max(widest, ++width);
+    }
+    EXPECT_LE(widest, 72u) << arguments.size();
+    // A folded line of points goes on indented, with a point past P0.
+    const std::string fold = "\n    P";
+    for (size_t at = run.output.find(fold); at != std::string::npos;
+         at = run.output.find(fold, at + 1))
+      folds += run.output[at + fold.size()] != '0';
+    if (arguments.size() == 8) {
+      EXPECT_GT(folds, 0u) << "no points folded at n up to 50";
+    }
   }
 }
 

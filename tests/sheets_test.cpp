@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The sheets drawn from the list: which exercises each sheet holds, the
 // passes over the list, and the command line of aufgaben-blatt.
+#include "listing.h"
 #include "numbers.h"
 #include "options.h"
 #include "reference_search.h"
-#include "listing.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +154,7 @@ Read readLine(std::vector<const char *> arguments) {
 
 TEST(ReadCommandLine, TakesEveryOptionInBothForms) {
   Read read = readLine({"--von", "-3", "--bis=7", "--aufgaben", "12", "--blatt=2-5", "--format",
-                        "html", "--ohne-loesungen"});
+                        "html", "--ohne-loesungen", "--duplex"});
   ASSERT_EQ(read.command, Command::kWrite) << read.complaint;
   EXPECT_EQ(read.choice.bounds.lower, -3);
   EXPECT_EQ(read.choice.bounds.upper, 7);
@@ -164,6 +164,7 @@ TEST(ReadCommandLine, TakesEveryOptionInBothForms) {
   EXPECT_EQ(read.choice.format, SheetFormat::kHtml);
   EXPECT_FALSE(read.choice.key);
   EXPECT_FALSE(read.choice.all);
+  EXPECT_TRUE(read.choice.duplex);
 
   Read defaults = readLine({});
   ASSERT_EQ(defaults.command, Command::kWrite);
@@ -174,6 +175,7 @@ TEST(ReadCommandLine, TakesEveryOptionInBothForms) {
   EXPECT_EQ(defaults.choice.lastSheet, 1);
   EXPECT_EQ(defaults.choice.format, SheetFormat::kText);
   EXPECT_TRUE(defaults.choice.key);
+  EXPECT_FALSE(defaults.choice.duplex);
 
   Read all = readLine({"--alle", "--format", "moodle", "--von", "+0", "--bis", "2147483647"});
   ASSERT_EQ(all.command, Command::kWrite) << all.complaint;
@@ -182,6 +184,7 @@ TEST(ReadCommandLine, TakesEveryOptionInBothForms) {
   EXPECT_EQ(all.choice.bounds.upper, 2147483647);
 
   EXPECT_EQ(readLine({"--blatt", "3", "--help"}).command, Command::kHelp);
+  EXPECT_EQ(readLine({"-h"}).command, Command::kHelp);
   EXPECT_EQ(readLine({"--version"}).command, Command::kVersion);
 }
 

@@ -19,6 +19,12 @@ struct Heading {
   int64_t lastSheet;
   bool key;      // with the solutions
   int64_t pages; // sheets and keys begun so far
+  bool duplex;   // each sheet and each key begins on an odd page
+  // The exercises of the sheet or key being begun, in their order, so that
+  // a form can lay out its pages before it writes the first; none for the
+  // whole list, which goes out as the search finds it.
+  const KeptExercise *exercises;
+  int64_t count;
 };
 
 // The steps of a document, in the order writeSheets takes them: begin;

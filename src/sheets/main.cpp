@@ -59,7 +59,10 @@ int main(int count, char **arguments) {
                   .firstSheet = choice.firstSheet,
                   .lastSheet = choice.lastSheet,
                   .key = choice.key,
-                  .pages = 0};
+                  .pages = 0,
+                  .duplex = choice.duplex,
+                  .exercises = nullptr,
+                  .count = 0};
   writeSheets(out, heading, layout,
               shown ? statusProgress(status, "Aufgaben werden geschrieben") : Progress{});
   clearStatus(status);

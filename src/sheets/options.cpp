@@ -23,7 +23,9 @@ constexpr std::string_view kSheets = "--blatt";
 constexpr std::string_view kFormat = "--format";
 constexpr std::string_view kNoKey = "--ohne-loesungen";
 constexpr std::string_view kAll = "--alle";
+constexpr std::string_view kDuplex = "--duplex";
 constexpr std::string_view kHelp = "--help";
+constexpr std::string_view kShortHelp = "-h";
 constexpr std::string_view kVersion = "--version";
 
 constexpr std::string_view kFormats[] = {"text", "html", "moodle"};
@@ -114,12 +116,16 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
   bool perSheetGiven = false;
   for (int i = 0; i < count; ++i) {
     std::string_view argument = arguments[i];
-    if (argument == kHelp)
+    if (argument == kHelp || argument == kShortHelp)
       return Command::kHelp;
     if (argument == kVersion)
       return Command::kVersion;
     if (argument == kNoKey) {
       choice.key = false;
+      continue;
+    }
+    if (argument == kDuplex) {
+      choice.duplex = true;
       continue;
     }
     if (argument == kAll) {

@@ -21,6 +21,7 @@ struct SheetChoice {
   SheetFormat format = SheetFormat::kText; // --format
   bool key = true;                         // not --ohne-loesungen
   bool all = false;                        // --alle
+  bool duplex = false;                     // --duplex
 };
 
 // What to do after reading the command line.

@@ -14,10 +14,9 @@ constexpr std::string_view kBounds = "Grenzen ";
 constexpr std::string_view kTo = " bis ";
 constexpr std::string_view kExercises = " Aufgaben";
 constexpr std::string_view kAll = "Alle ";
-// Two lines in the text form; in HTML the line break is a blank.
 constexpr std::string_view kInstruction =
-    "Die Punkte A und B teilen ihre Strecke in n gleiche Teile. Berechne die\n"
-    "Teilpunkte P0, P1, …, Pn und den Abstand benachbarter Teilpunkte.";
+    "Teile die Strecke AB in n gleich lange Teile. Gib die Teilpunkte an und den Abstand "
+    "benachbarter Teilpunkte.";
 constexpr std::string_view kNameFields[] = {"Name:", "Klasse:", "Datum:"};
 constexpr std::string_view kTask = "Aufgabe ";
 constexpr std::string_view kNumber = "Nr. ";
@@ -28,8 +27,17 @@ constexpr std::string_view kGivenB = "), B(";
 constexpr std::string_view kGivenParts = "), n = ";
 constexpr std::string_view kKey = "Lösungen zu ";
 constexpr std::string_view kKeyOfAll = "allen ";
-constexpr std::string_view kDistance = "Abstand von A und B: ";
+constexpr std::string_view kStep = "Schritt (B − A)/n = (";
+constexpr std::string_view kLength = "Länge der Strecke AB: ";
 constexpr std::string_view kPartDistance = ", Abstand benachbarter Teilpunkte: ";
+constexpr std::string_view kSheets = "Blätter ";
+constexpr std::string_view kPage = "Seite ";
+// The options that make a sheet again, as aufgaben-blatt takes them.
+constexpr std::string_view kIdentifier = "Kennung: --von ";
+constexpr std::string_view kIdentifierUpper = " --bis ";
+constexpr std::string_view kIdentifierPerSheet = " --aufgaben ";
+constexpr std::string_view kIdentifierSheet = " --blatt ";
+constexpr std::string_view kIdentifierAll = " --alle";
 
 // Takes an output, the heading and a sheet; writes "Blatt 1 von 490".
 void writeSheetOfSheets(Output &out, const Heading &heading, int64_t sheet) {
@@ -137,8 +145,69 @@ void writeSolutionHeading(Output &out, const Heading &heading, int64_t position,
 }
 
 void writeDistances(Output &out, const Exercise &exercise) {
-  writeText(out, kDistance);
+  writeText(out, kLength);
   writeGivenValue(out, exercise.distance);
   writeText(out, kPartDistance);
   writeGivenValue(out, exercise.partDistance);
+}
+
+void writeStep(Output &out, const Exercise &exercise) {
+  writeText(out, kStep);
+  writeGivenCoordinates(out, exercise.step);
+  writeText(out, kClose);
+}
+
+void writeDocumentTitle(Output &out, const Heading &heading) {
+  if (heading.all) {
+    writeText(out, kAll);
+    writeGermanCount(out, heading.listing.total);
+    writeText(out, kExercises);
+    return;
+  }
+  if (heading.firstSheet == heading.lastSheet) {
+    writeSheetOfSheets(out, heading, heading.firstSheet);
+    return;
+  }
+  writeText(out, kSheets);
+  writeGermanCount(out, heading.firstSheet);
+  writeText(out, kTo);
+  writeGermanCount(out, heading.lastSheet);
+  writeText(out, kOf);
+  writeGermanCount(out, heading.listing.sheets);
+}
+
+void writeSheetLabel(Output &out, const Heading &heading, int64_t sheet, bool key) {
+  if (key) {
+    writeKeyHeading(out, heading, sheet);
+    return;
+  }
+  if (heading.all) {
+    writeDocumentTitle(out, heading);
+    return;
+  }
+  writeSheetOfSheets(out, heading, sheet);
+}
+
+void writePageNumber(Output &out, int64_t page, int64_t pages) {
+  writeText(out, kPage);
+  writeGermanCount(out, page);
+  if (pages == 0)
+    return;
+  writeText(out, kOf);
+  writeGermanCount(out, pages);
+}
+
+void writeIdentifier(Output &out, const Heading &heading, int64_t sheet) {
+  writeText(out, kIdentifier);
+  writeInteger(out, heading.bounds.lower);
+  writeText(out, kIdentifierUpper);
+  writeInteger(out, heading.bounds.upper);
+  if (heading.all) {
+    writeText(out, kIdentifierAll);
+    return;
+  }
+  writeText(out, kIdentifierPerSheet);
+  writeInteger(out, heading.listing.perSheet);
+  writeText(out, kIdentifierSheet);
+  writeInteger(out, sheet);
 }

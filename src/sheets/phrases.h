@@ -50,6 +50,30 @@ void writeKeyHeading(Output &out, const Heading &heading, int64_t sheet);
 // heading of a solution, "Nr. 817 (Aufgabe 3)", or "Nr. 817".
 void writeSolutionHeading(Output &out, const Heading &heading, int64_t position, int64_t number);
 
-// Takes an output and an exercise; writes both distances: "Abstand von A
-// und B: 9, Abstand benachbarter Teilpunkte: 3".
+// Takes an output and an exercise; writes both distances: "Länge der
+// Strecke AB: 9, Abstand benachbarter Teilpunkte: 3".
 void writeDistances(Output &out, const Exercise &exercise);
+
+// Takes an output and an exercise; writes the step from one division point
+// to the next: "Schritt (B − A)/n = (1 | 2 | -2)".
+void writeStep(Output &out, const Exercise &exercise);
+
+// Takes an output and the heading; writes what the document holds, as its
+// title and the name to save it under: "Blatt 5 von 490", "Blätter 1 bis
+// 30 von 490" or "Alle 4.896 Aufgaben".
+void writeDocumentTitle(Output &out, const Heading &heading);
+
+// Takes an output, the heading, a sheet and whether the page is of its
+// key; writes what a page's head names: "Blatt 5 von 490", "Lösungen zu
+// Blatt 5 von 490", or for the whole list "Alle 4.896 Aufgaben".
+void writeSheetLabel(Output &out, const Heading &heading, int64_t sheet, bool key);
+
+// Takes an output, a page and the pages (0 when not known); writes "Seite
+// 2 von 3", or "Seite 2".
+void writePageNumber(Output &out, int64_t page, int64_t pages);
+
+// Takes an output, the heading and a sheet; writes the options that make
+// it again: "Kennung: --von -5 --bis 5 --aufgaben 10 --blatt 3", or for
+// the whole list "Kennung: --von -5 --bis 5 --alle". Each option that chooses
+// the exercises has its place here, and only here.
+void writeIdentifier(Output &out, const Heading &heading, int64_t sheet);

@@ -1,28 +1,76 @@
 // SPDX-License-Identifier: MIT
 // Sheets as plain text in UTF-8, to print as they are: each sheet and each
-// key begins on a page of its own (a form feed before it), and the key's
-// long lines of points are folded.
+// key begins on a page of its own (a form feed before it), and no line is
+// wider than 72 characters, what a printer's line holds at 10 characters
+// an inch with its margins: longer ones are folded at a blank.
 #include "phrases.h"
 
 #include "points.h"
+
+#include <cstring>
 
 namespace {
 
 constexpr std::string_view kNewPage = "\f";
 constexpr std::string_view kLineEnd = "\n";
-constexpr std::string_view kColon = ": ";
 constexpr std::string_view kPointGap = " ";
-// Room to work below each task: this many empty lines on a sheet; on the
-// whole list one, between the tasks.
-constexpr int kRoomLines = 5;
+// Room to work below each task on a sheet: a line for the step, each
+// division point between A and B and the distance, and one more; on the
+// whole list one line, between the tasks.
+constexpr int kRoomBeyondParts = 2;
 // Each field to fill in is followed by a line to write on.
-constexpr std::string_view kFieldLine = " ________________";
+constexpr std::string_view kFieldLine = " ______________";
 constexpr std::string_view kFieldGap = "  ";
-// A folded line of points is at most this wide, and goes on indented.
-constexpr int kLineWidth = 78;
+// No line is wider than this, in characters.
+constexpr size_t kLineWidth = 72;
+// What a solution's lines begin with, and a folded line of it goes on with.
 constexpr std::string_view kIndent = "    ";
-// Enough for a solution's heading and every number in it.
-constexpr size_t kHeadingRoom = 4096;
+// Enough for the longest line and the indents of its folds: a solution's
+// points at n = 100.
+constexpr size_t kLineRoom = 8192;
+
+// Takes an output, where the line began in its buffer and the indent of
+// its continuations; folds the line written since at blanks, so that no
+// piece is wider than kLineWidth characters (UTF-8: a character is a byte
+// that does not continue another). A word wider than a line stays whole.
+void foldLine(Output &out, size_t lineStart, std::string_view indent) {
+  size_t column = 0;
+  size_t blank = 0; // the last blank of this piece, or 0
+  for (size_t at = lineStart; at < out.used; ++at) {
+    unsigned char c = static_cast<unsigned char>(out.buffer[at]);
+    if ((c & 0xC0) == 0x80)
+      continue;
+    if (c == ' ' && column >= indent.size())
+      blank = at;
+    if (++column <= kLineWidth || blank == 0)
+      continue;
+    // The piece ends at its last blank, which becomes the line break, and
+    // the next piece begins with the indent.
+    std::memmove(out.buffer + blank + 1 + indent.size(), out.buffer + blank + 1,
+                 out.used - blank - 1);
+    out.buffer[blank] = '\n';
+    std::memcpy(out.buffer + blank + 1, indent.data(), indent.size());
+    out.used += indent.size();
+    at = blank + indent.size();
+    column = indent.size();
+    blank = 0;
+  }
+}
+
+// Takes an output; returns where a line to fold begins, with room for the
+// longest line held back, so that nothing of it is flushed before it is
+// folded.
+size_t beginLine(Output &out) {
+  reserveOutput(out, kLineRoom);
+  return out.used;
+}
+
+// Takes an output, where the line began and the indent of its
+// continuations; folds it and ends it.
+void endLine(Output &out, size_t lineStart, std::string_view indent) {
+  foldLine(out, lineStart, indent);
+  writeText(out, kLineEnd);
+}
 
 // Takes an output and the heading; begins a new page, but for the first.
 void newPage(Output &out, const Heading &heading) {
@@ -36,16 +84,21 @@ void beginSheet(Output &out, const Heading &heading, int64_t sheet) {
   newPage(out, heading);
   writeTitle(out);
   writeText(out, kLineEnd);
+  size_t line = beginLine(out);
   writeSheetFacts(out, heading, sheet);
-  writeText(out, kLineEnd);
+  endLine(out, line, {});
+  line = beginLine(out);
+  writeIdentifier(out, heading, sheet);
+  endLine(out, line, kIndent);
   writeText(out, kLineEnd);
   if (!heading.all) {
     writeNameFields(out, {}, kFieldLine, kFieldGap);
     writeText(out, kLineEnd);
     writeText(out, kLineEnd);
   }
+  line = beginLine(out);
   writeInstruction(out);
-  writeText(out, kLineEnd);
+  endLine(out, line, {});
   writeText(out, kLineEnd);
 }
 
@@ -53,9 +106,10 @@ void task(Output &out, const Heading &heading, int64_t position, int64_t number,
           const Exercise &exercise) {
   writeTaskHeading(out, heading, position, number);
   writeText(out, kLineEnd);
+  size_t line = beginLine(out);
   writeGiven(out, exercise);
-  writeText(out, kLineEnd);
-  for (int i = heading.all ? 1 : kRoomLines; i > 0; --i)
+  endLine(out, line, kIndent);
+  for (int i = heading.all ? 1 : exercise.parts + kRoomBeyondParts; i > 0; --i)
     writeText(out, kLineEnd);
 }
 
@@ -65,43 +119,36 @@ void beginKey(Output &out, const Heading &heading, int64_t sheet) {
   newPage(out, heading);
   writeKeyHeading(out, heading, sheet);
   writeText(out, kLineEnd);
+  size_t line = beginLine(out);
   writeSheetFacts(out, heading, sheet);
-  writeText(out, kLineEnd);
+  endLine(out, line, {});
+  line = beginLine(out);
+  writeIdentifier(out, heading, sheet);
+  endLine(out, line, kIndent);
   writeText(out, kLineEnd);
 }
 
+// A solution: its heading, then indented the step, the points (folded
+// between two) and the distances.
 void solution(Output &out, const Heading &heading, int64_t position, int64_t number,
               const Exercise &exercise) {
-  // Room for the heading, so that nothing is flushed before its width is
-  // known.
-  reserveOutput(out, kHeadingRoom);
-  size_t lineStart = out.used;
   writeSolutionHeading(out, heading, position, number);
-  writeText(out, kColon);
-  // The points, folded before one that would pass the line's width. The
-  // column counts bytes, and all but the heading's are ASCII.
-  int column = static_cast<int>(out.used - lineStart);
-  for (int k = 0; k <= exercise.parts; ++k) {
-    char point[kPointRoom];
-    const DivisionPointTable &points = exercise.points;
-    std::string_view text(
-        point, putDivisionPoint(point, k, {points.x[k], points.y[k], points.z[k]}) - point);
-    int width = static_cast<int>(text.size()) + (k > 0 ? 1 : 0);
-    if (k > 0 && column + width > kLineWidth) {
-      writeText(out, kLineEnd);
-      writeText(out, kIndent);
-      column = static_cast<int>(kIndent.size());
-      width -= 1;
-    } else if (k > 0) {
-      writeText(out, kPointGap);
-    }
-    writeText(out, text);
-    column += width;
-  }
   writeText(out, kLineEnd);
   writeText(out, kIndent);
-  writeDistances(out, exercise);
+  writeStep(out, exercise);
   writeText(out, kLineEnd);
+  size_t line = beginLine(out);
+  writeText(out, kIndent);
+  for (int k = 0; k <= exercise.parts; ++k) {
+    if (k > 0)
+      writeText(out, kPointGap);
+    writeDivisionPoint(out, k, exercise);
+  }
+  endLine(out, line, kIndent);
+  line = beginLine(out);
+  writeText(out, kIndent);
+  writeDistances(out, exercise);
+  endLine(out, line, kIndent);
   writeText(out, kLineEnd);
 }
 

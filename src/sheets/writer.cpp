@@ -51,9 +51,11 @@ void writeAll(Output &out, Heading &heading, const Layout &layout, const Progres
 // or its key, from what was gathered.
 void writeGathered(Output &out, Heading &heading, const Layout &layout, int64_t first,
                    int64_t sheet, bool key) {
-  (key ? layout.beginKey : layout.beginSheet)(out, heading, sheet);
   int64_t size = sheetSize(heading.listing, sheet);
   const KeptExercise *at = kept + (sheet - first) * heading.listing.perSheet;
+  heading.exercises = at;
+  heading.count = size;
+  (key ? layout.beginKey : layout.beginSheet)(out, heading, sheet);
   for (int64_t position = 1; position <= size; ++position) {
     const KeptExercise &one = at[position - 1];
     evaluateCandidate(one.candidate, scratch);
