@@ -256,8 +256,18 @@ TEST(SheetProgram, RefusesWithAClearMessage) {
   }
 }
 
+// Takes a text and a piece; returns how often the piece stands in it.
+size_t countOf(const std::string &text, const std::string &piece) {
+  return split(text, piece).size() - 1;
+}
+
 // The page to print holds nothing that runs and nothing from outside, is
-// German, and holds each sheet's tasks, then each key.
+// German, is titled after its sheets (the name a browser saves it under),
+// and holds each sheet's tasks, then each key. Every page names its sheet
+// or key, its number of all the sheet's pages and the Kennung that makes
+// the sheet again; each task has a line to work on for the step, each
+// division point between A and B and the distance; each solution gives the
+// step, the points and both distances.
 TEST(SheetProgram, WritesAnHtmlPageWithNothingFromOutside) {
   Finished run = runProgram(
       kSheets, "",
@@ -266,10 +276,13 @@ TEST(SheetProgram, WritesAnHtmlPageWithNothingFromOutside) {
   const std::string &page = run.output;
   EXPECT_TRUE(page.starts_with(platformLines("<!DOCTYPE html>\n<html lang=\"de\">\n")));
   EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+  EXPECT_NE(page.find("<title>Blätter 3 bis 4 von 20</title>"), std::string::npos);
   for (const char *outside : {"<script", "javascript:", "http:", "https:", "//",
-                              "src=", "href=", "url(", "@import", " on"}) {
+                              "src=", "href=", "url(", "@import", " on", " style="}) {
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
   }
+  // No room for a browser's own head and foot.
+  EXPECT_NE(page.find("@page { size: A4; margin: 0; }"), std::string::npos);
   // Sheets 3 and 4 of 20, then their keys, each a section of its own.
   std::vector<std::string> sections = split(page, "<section");
   ASSERT_EQ(sections.size(), 5u);
@@ -277,21 +290,50 @@ TEST(SheetProgram, WritesAnHtmlPageWithNothingFromOutside) {
   EXPECT_NE(sections[2].find("Blatt 4 von 20"), std::string::npos);
   EXPECT_NE(sections[3].find("<h1>Lösungen zu Blatt 3 von 20</h1>"), std::string::npos);
   EXPECT_NE(sections[4].find("<h1>Lösungen zu Blatt 4 von 20</h1>"), std::string::npos);
+  for (size_t s = 1; s < sections.size(); ++s) {
+    const std::string sheet = std::to_string(s % 2 == 1 ? 3 : 4);
+    const std::string label = (s > 2 ? "Lösungen zu Blatt " : "Blatt ") + sheet + " von 20";
+    std::vector<std::string> pages = split(sections[s], "<div class=\"seite\">");
+    ASSERT_GE(pages.size(), 2u) << s;
+    const size_t count = pages.size() - 1;
+    for (size_t p = 1; p <= count; ++p) {
+      EXPECT_TRUE(pages[p].starts_with(
+          platformLines("\n<div class=\"kopf\"><span>" + label + "</span><span>Seite " +
+                        std::to_string(p) + " von " + std::to_string(count) + "</span></div>")))
+          << pages[p].substr(0, 200);
+      EXPECT_NE(pages[p].find("<span>Kennung: --von -3 --bis 3 --aufgaben 5 --blatt " + sheet +
+                              "</span>"),
+                std::string::npos)
+          << label << " page " << p;
+    }
+  }
   const std::vector<Exercise> list = listOf({-3, 3});
   for (int sheet = 3; sheet <= 4; ++sheet) {
+    std::vector<std::string> tasks = split(sections[sheet - 2], "<div class=\"aufgabe\">");
+    std::vector<std::string> solutions = split(sections[sheet], "<div class=\"loesung\">");
+    ASSERT_EQ(tasks.size(), 6u);
+    ASSERT_EQ(solutions.size(), 6u);
     for (int position = 1; position <= 5; ++position) {
       int number = sheet + (position - 1) * 20;
       const Exercise &e = list[static_cast<size_t>(number - 1)];
       std::string heading =
           "Aufgabe " + std::to_string(position) + " (Nr. " + std::to_string(number) + " von 96)";
-      EXPECT_NE(sections[sheet - 2].find("<h2>" + heading + "</h2>" + platformLines("\n") + "<p>" +
-                                         given(e) + "</p>"),
-                std::string::npos)
+      const std::string &task = tasks[static_cast<size_t>(position)];
+      EXPECT_TRUE(
+          task.starts_with(platformLines("\n<h2>" + heading + "</h2>\n<p>" + given(e) + "</p>\n")))
+          << task;
+      EXPECT_EQ(countOf(task.substr(0, task.find("\n</div>")), "<div class=\"zeile\"></div>"),
+                static_cast<size_t>(e.parts + 1))
           << heading;
-      std::string points = divisionPoints(e);
-      points.pop_back();
-      EXPECT_NE(sections[sheet].find("<p class=\"punkte\">" + points + "</p>"), std::string::npos)
-          << number;
+      const std::string &solution = solutions[static_cast<size_t>(position)];
+      std::string points;
+      for (int k = 0; k <= e.parts; ++k)
+        points += "<span>" + split(divisionPoints(e), " ")[static_cast<size_t>(k)] + "</span> ";
+      EXPECT_TRUE(solution.starts_with(platformLines(
+          "\n<h2>Nr. " + std::to_string(number) + " (Aufgabe " + std::to_string(position) +
+          ")</h2>\n<p>" + step(e) + "</p>\n<p class=\"punkte\">" + points + "</p>\n<p>" +
+          distances(e) + "</p>\n</div>")))
+          << solution;
     }
   }
 }
