@@ -72,6 +72,7 @@ p { margin: 0; }
 .spalten { display: flex; gap: 6mm; }
 .spalte { width: 86mm; }
 .eine .spalte { width: 100%; }
+.aufgabe, .loesung { break-inside: avoid; }
 .aufgabe { margin: 0 0 3mm; padding: 2mm 3mm; border: 0.75pt solid #666; border-radius: 2mm; }
 .aufgabe p, .punkte { font-family: "DejaVu Sans Mono", "Liberation Mono", Consolas, monospace; }
 .aufgabe p { height: 5mm; font-size: 9pt; line-height: 5mm; white-space: nowrap; }
