@@ -338,6 +338,44 @@ TEST(SheetProgram, WritesAnHtmlPageWithNothingFromOutside) {
   }
 }
 
+// Printed on both sides, each sheet and each key begins on an odd page:
+// with --duplex a blank page stands wherever one would begin on an even
+// page, and nowhere else; without it, none. Sheets of ten at -5..5 take
+// one page or two.
+TEST(SheetProgram, BeginsEachSheetAndKeyOnAnOddPageForDuplex) {
+  for (bool duplex : {false, true}) {
+    std::vector<std::string> arguments = {"--aufgaben", "10", "--blatt", "1-3", "--format", "html"};
+    if (duplex)
+      arguments.push_back("--duplex");
+    Finished run = runProgram(kSheets, "", arguments);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    size_t page = 0, blanks = 0, begun = 0;
+    const std::string section = "<section", blank = "<div class=\"seite leer\">",
+                      filled = "<div class=\"seite\">";
+    for (size_t at = 0; (at = run.output.find('<', at)) != std::string::npos; ++at) {
+      if (run.output.compare(at, section.size(), section) == 0) {
+        // The page about to begin is the section's first.
+        begun++;
+        if (duplex) {
+          EXPECT_EQ(page % 2, 0u) << "section " << begun << " begins on page " << page + 1;
+        }
+      } else if (run.output.compare(at, blank.size(), blank) == 0) {
+        ++page;
+        ++blanks;
+        EXPECT_TRUE(run.output.compare(at + blank.size(), 24, "Diese Seite bleibt leer.") == 0);
+      } else if (run.output.compare(at, filled.size(), filled) == 0) {
+        ++page;
+      }
+    }
+    EXPECT_EQ(begun, 6u);
+    if (duplex) {
+      EXPECT_GT(blanks, 0u) << "sheets of one page need blank pages";
+    } else {
+      EXPECT_EQ(blanks, 0u);
+    }
+  }
+}
+
 // A NUMERICAL answer as Moodle reads it: a number, and after a colon the
 // tolerance.
 const std::regex kNumericalAnswer(
