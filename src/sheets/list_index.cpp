@@ -1,0 +1,544 @@
+// SPDX-License-Identifier: MIT
+// Counting and picking exercises of the list by formula. For one step
+// e = n * d the points A whose B = A + e lies within the bounds form a box;
+// two of the six coordinates are equal just when a difference A.i - A.j of
+// two of A's coordinates takes one of four values (A.i = A.j, A.i = B.j,
+// B.i = A.j, B.i = B.j; A.i = B.i cannot happen, as d has no zero
+// component). Inclusion and exclusion over at most four values for each of
+// the three pairs counts the box less those planes: each term is the box
+// cut down to the points where some differences are fixed, a product of
+// intersections of shifted ranges. Along one axis each term is a constant
+// on a range, so one pass over the steps also gives the count per A.x.
+//
+// The count sums over the triples of legs |dx| <= |dy| <= |dz| and the part
+// counts: the count of a step is the same for every order of its legs (the
+// axes trade places) and for the reversed step (the twin), so four signs
+// per triple suffice. For -100..100 that is about 9,300 steps of at most
+// 125 terms each. A pick counts per A.x (once per filter), then per A.y and
+// per A.z for that A.x, over every signed step, and sorts the steps of the
+// one A it lands on.
+#include "list_index.h"
+
+#include "squares.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+// A closed range of whole numbers; empty when high < low.
+struct Range {
+  int64_t low;
+  int64_t high;
+};
+
+// Takes a range; returns how many numbers it holds.
+int64_t sizeOf(Range range) {
+  return range.high >= range.low ? range.high - range.low + 1 : 0;
+}
+
+// Takes two ranges; returns their intersection.
+Range meet(Range a, Range b) {
+  return {std::max(a.low, b.low), std::min(a.high, b.high)};
+}
+
+// Takes a range and an offset; returns the range moved by it.
+Range shift(Range range, int64_t by) {
+  return {range.low + by, range.high + by};
+}
+
+// Takes a range and a value; returns whether the range holds it.
+bool holds(Range range, int64_t value) {
+  return value >= range.low && value <= range.high;
+}
+
+// The pairs of axes whose differences A.i - A.j are excluded.
+constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+
+// For one step e = n * d: the ranges of A's coordinates that keep B within
+// the bounds, and for each pair (i, j) of kPairs the values of A.i - A.j
+// that would make two coordinates equal, each once.
+struct Planes {
+  Range box[3];
+  int64_t excluded[3][4];
+  int count[3];
+};
+
+// Takes the bounds and a step; returns its planes.
+Planes planesOf(const SearchBounds &bounds, const int64_t step[3]) {
+  Planes planes;
+  for (int k = 0; k < 3; ++k)
+    planes.box[k] = {std::max<int64_t>(bounds.lower, bounds.lower - step[k]),
+                     std::min<int64_t>(bounds.upper, bounds.upper - step[k])};
+  for (int p = 0; p < 3; ++p) {
+    int64_t ei = step[kPairs[p][0]], ej = step[kPairs[p][1]];
+    const int64_t values[4] = {0, ej, -ei, ej - ei};
+    int &count = planes.count[p];
+    count = 0;
+    for (int64_t value : values) {
+      if (std::find(planes.excluded[p], planes.excluded[p] + count, value) ==
+          planes.excluded[p] + count)
+        planes.excluded[p][count++] = value;
+    }
+  }
+  return planes;
+}
+
+// Takes the planes of a step, an axis and a sink; calls sink(range, weight)
+// for every term of the inclusion and exclusion: the points A counted by
+// all terms with A's coordinate on the axis equal to v add up to the sum
+// of the weights of the ranges that hold v.
+template <typename Sink> void visitTerms(const Planes &planes, int axis, Sink sink) {
+  for (int i1 = -1; i1 < planes.count[0]; ++i1) {
+    for (int i2 = -1; i2 < planes.count[1]; ++i2) {
+      for (int i3 = -1; i3 < planes.count[2]; ++i3) {
+        // Each coordinate k is that of its root plus offset[k].
+        int root[3] = {0, 1, 2};
+        int64_t offset[3] = {0, 0, 0};
+        int64_t sign = 1;
+        if (i1 >= 0) {
+          root[1] = 0;
+          offset[1] = -planes.excluded[0][i1];
+          sign = -sign;
+        }
+        if (i2 >= 0) {
+          root[2] = 0;
+          offset[2] = -planes.excluded[1][i2];
+          sign = -sign;
+        }
+        if (i3 >= 0) {
+          int64_t c = planes.excluded[2][i3];
+          sign = -sign;
+          if (i1 >= 0 && i2 >= 0) {
+            if (offset[1] - offset[2] != c)
+              continue; // y - z is fixed already, and not to c
+          } else if (i1 >= 0) {
+            root[2] = 0;
+            offset[2] = offset[1] - c;
+          } else if (i2 >= 0) {
+            root[1] = 0;
+            offset[1] = offset[2] + c;
+          } else {
+            root[2] = 1;
+            offset[2] = -c;
+          }
+        }
+        Range joint[3] = {{0, -1}, {0, -1}, {0, -1}};
+        bool seen[3] = {false, false, false};
+        for (int k = 0; k < 3; ++k) {
+          Range own = shift(planes.box[k], -offset[k]);
+          joint[root[k]] = seen[root[k]] ? meet(joint[root[k]], own) : own;
+          seen[root[k]] = true;
+        }
+        int64_t weight = sign;
+        for (int r = 0; r < 3; ++r) {
+          if (seen[r] && r != root[axis])
+            weight *= sizeOf(joint[r]);
+        }
+        Range along = shift(joint[root[axis]], offset[axis]);
+        if (weight != 0 && sizeOf(along) > 0)
+          sink(along, weight);
+      }
+    }
+  }
+}
+
+// Takes the planes of a step; returns how many points A it has.
+int64_t countPoints(const Planes &planes) {
+  int64_t count = 0;
+  visitTerms(planes, 0, [&](Range along, int64_t weight) { count += weight * sizeOf(along); });
+  return count;
+}
+
+// Takes a filter, a part count and a part distance; returns whether they
+// pass it (the direction aside).
+bool passes(const ListFilter &filter, int32_t parts, int64_t partDistance) {
+  return filter.parts[parts] && (filter.partDistance == 0 || filter.partDistance == partDistance);
+}
+
+// The signs of a step up to the twin's: the first leg rising.
+constexpr int kHalfSigns[4][3] = {{1, 1, 1}, {1, 1, -1}, {1, -1, 1}, {1, -1, -1}};
+
+// Takes the index, a part count and a triple of legs; returns how many
+// exercises have that part count and a step of those legs, in any order
+// and with any signs.
+int64_t countTriple(const ListIndex &index, int32_t parts, const LegTriple &triple) {
+  int64_t sum = 0;
+  for (const auto &signs : kHalfSigns) {
+    int64_t step[3];
+    for (int k = 0; k < 3; ++k)
+      step[k] = int64_t{signs[k]} * triple.order[0][k] * parts;
+    sum += countPoints(planesOf(index.bounds, step));
+  }
+  return 2 * triple.orderCount * sum;
+}
+
+// Takes the index, a filter and a visitor; calls visit(step, parts) for
+// every signed step n * d that passes the filter.
+template <typename Visit>
+void visitSteps(const ListIndex &index, const ListFilter &filter, Visit visit) {
+  for (int32_t parts = index.minParts; parts <= index.maxParts; ++parts) {
+    if (!filter.parts[parts])
+      continue;
+    int64_t reach = index.span / parts;
+    for (const LegTriple &triple : index.triples) {
+      if (triple.order[0][2] > reach)
+        break;
+      if (!passes(filter, parts, triple.length))
+        continue;
+      for (int o = 0; o < triple.orderCount; ++o) {
+        for (int signs = 0; signs < 8; ++signs) {
+          int64_t step[3];
+          for (int k = 0; k < 3; ++k)
+            step[k] = (signs >> k & 1 ? -1 : 1) * int64_t{triple.order[o][k]} * parts;
+          if (filter.direction * step[0] < 0)
+            continue;
+          visit(step, parts);
+        }
+      }
+    }
+  }
+}
+
+// Takes the row and a range and weight along it, both relative to the
+// lower bound; adds the weight on the range to the row's differences.
+void addRange(std::vector<int64_t> &row, int64_t lower, Range range, int64_t weight) {
+  if (sizeOf(range) == 0)
+    return;
+  row[static_cast<size_t>(range.low - lower)] += weight;
+  row[static_cast<size_t>(range.high - lower + 1)] -= weight;
+}
+
+// Takes the row of differences; turns it into the values.
+void sumUp(std::vector<int64_t> &row) {
+  for (size_t k = 1; k < row.size(); ++k)
+    row[k] += row[k - 1];
+}
+
+// Takes the planes of a step and A.x; adds to the row, per A.y, how many
+// points A of the step have that A.x and A.y.
+void addAlongY(ListIndex &index, const Planes &planes, int64_t ax) {
+  if (!holds(planes.box[0], ax))
+    return;
+  const Range &ys = planes.box[1], &zs = planes.box[2];
+  // The z ruled out by A.x alone.
+  int64_t fixed[4];
+  int fixedCount = 0;
+  for (int i = 0; i < planes.count[1]; ++i) {
+    int64_t z = ax - planes.excluded[1][i];
+    if (holds(zs, z))
+      fixed[fixedCount++] = z;
+  }
+  int64_t base = sizeOf(zs) - fixedCount;
+  // The z left for one A.y: those not ruled out by A.x nor by A.y.
+  auto left = [&](int64_t ay) {
+    int64_t count = base;
+    for (int j = 0; j < planes.count[2]; ++j) {
+      int64_t z = ay - planes.excluded[2][j];
+      if (holds(zs, z) && std::find(fixed, fixed + fixedCount, z) == fixed + fixedCount)
+        --count;
+    }
+    return count;
+  };
+  std::vector<int64_t> &row = index.row;
+  int64_t lower = index.bounds.lower;
+  addRange(row, lower, ys, base);
+  for (int j = 0; j < planes.count[2]; ++j)
+    addRange(row, lower, meet(ys, shift(zs, planes.excluded[2][j])), -1);
+  for (int i = 0; i < fixedCount; ++i) {
+    for (int j = 0; j < planes.count[2]; ++j) {
+      int64_t ay = fixed[i] + planes.excluded[2][j];
+      if (holds(ys, ay))
+        addRange(row, lower, {ay, ay}, 1);
+    }
+  }
+  // The A.y that A.x rules out hold nothing.
+  for (int i = 0; i < planes.count[0]; ++i) {
+    int64_t ay = ax - planes.excluded[0][i];
+    if (holds(ys, ay))
+      addRange(row, lower, {ay, ay}, -left(ay));
+  }
+}
+
+// Takes the planes of a step, A.x and A.y; adds to the row, per A.z, how
+// many points A of the step have them.
+void addAlongZ(ListIndex &index, const Planes &planes, int64_t ax, int64_t ay) {
+  if (!holds(planes.box[0], ax) || !holds(planes.box[1], ay))
+    return;
+  for (int i = 0; i < planes.count[0]; ++i) {
+    if (ax - ay == planes.excluded[0][i])
+      return;
+  }
+  const Range &zs = planes.box[2];
+  std::vector<int64_t> &row = index.row;
+  int64_t lower = index.bounds.lower;
+  addRange(row, lower, zs, 1);
+  int64_t ruled[8];
+  int ruledCount = 0;
+  auto rule = [&](int64_t z) {
+    if (holds(zs, z) && std::find(ruled, ruled + ruledCount, z) == ruled + ruledCount) {
+      ruled[ruledCount++] = z;
+      addRange(row, lower, {z, z}, -1);
+    }
+  };
+  for (int i = 0; i < planes.count[1]; ++i)
+    rule(ax - planes.excluded[1][i]);
+  for (int j = 0; j < planes.count[2]; ++j)
+    rule(ay - planes.excluded[2][j]);
+}
+
+// Takes the index and a filter; fills index.firsts with the exercises that
+// pass it below each A.x, unless it holds them already.
+void prepareFirsts(ListIndex &index, const ListFilter &filter) {
+  const ListFilter &kept = index.firstsFilter;
+  if (index.firstsReady && kept.partDistance == filter.partDistance &&
+      kept.direction == filter.direction &&
+      std::equal(kept.parts, kept.parts + kDivisionPointCapacity, filter.parts))
+    return;
+  std::fill(index.row.begin(), index.row.end(), 0);
+  visitSteps(index, filter, [&](const int64_t step[3], int32_t) {
+    visitTerms(planesOf(index.bounds, step), 0, [&](Range along, int64_t weight) {
+      addRange(index.row, index.bounds.lower, along, weight);
+    });
+  });
+  sumUp(index.row);
+  index.firsts[0] = 0;
+  for (size_t k = 1; k < index.firsts.size(); ++k)
+    index.firsts[k] = index.firsts[k - 1] + index.row[k - 1];
+  index.firstsFilter = filter;
+  index.firstsReady = true;
+}
+
+// Takes the index, a filter and A.x; fills the row with the exercises that
+// pass per A.y.
+void countAlongY(ListIndex &index, const ListFilter &filter, int64_t ax) {
+  std::fill(index.row.begin(), index.row.end(), 0);
+  visitSteps(index, filter, [&](const int64_t step[3], int32_t) {
+    addAlongY(index, planesOf(index.bounds, step), ax);
+  });
+  sumUp(index.row);
+}
+
+// Takes the index, a filter, A.x and A.y; fills the row with the exercises
+// that pass per A.z.
+void countAlongZ(ListIndex &index, const ListFilter &filter, int64_t ax, int64_t ay) {
+  std::fill(index.row.begin(), index.row.end(), 0);
+  visitSteps(index, filter, [&](const int64_t step[3], int32_t) {
+    addAlongZ(index, planesOf(index.bounds, step), ax, ay);
+  });
+  sumUp(index.row);
+}
+
+// Takes the index, a filter and A; lists the exercises from A that pass in
+// index.offsets, in the order of the list, and returns how many.
+size_t listOffsets(ListIndex &index, const ListFilter &filter, const int64_t a[3]) {
+  size_t count = 0;
+  visitSteps(index, filter, [&](const int64_t step[3], int32_t parts) {
+    int64_t values[6] = {a[0], a[1], a[2], a[0] + step[0], a[1] + step[1], a[2] + step[2]};
+    for (int k = 3; k < 6; ++k) {
+      if (values[k] < index.bounds.lower || values[k] > index.bounds.upper)
+        return;
+    }
+    for (int i = 0; i < 6; ++i) {
+      for (int j = i + 1; j < 6; ++j) {
+        if (values[i] == values[j])
+          return;
+      }
+    }
+    index.offsets[count++] = {step[0], step[1], step[2], parts};
+  });
+  std::sort(index.offsets.begin(), index.offsets.begin() + static_cast<std::ptrdiff_t>(count),
+            [](const Offset &p, const Offset &q) {
+              if (p.dx != q.dx)
+                return p.dx < q.dx;
+              if (p.dy != q.dy)
+                return p.dy < q.dy;
+              if (p.dz != q.dz)
+                return p.dz < q.dz;
+              return p.parts < q.parts;
+            });
+  return count;
+}
+
+// Takes the row of counts per coordinate and an index into them (1 to their
+// sum); returns the coordinate it falls on, and makes number relative to it.
+int64_t findAlong(const ListIndex &index, int64_t &number) {
+  for (size_t k = 0; k + 1 < index.row.size(); ++k) {
+    if (number <= index.row[k])
+      return index.bounds.lower + static_cast<int64_t>(k);
+    number -= index.row[k];
+  }
+  return index.bounds.upper; // not reached for a number within the count
+}
+
+// Takes the row of counts per coordinate and a coordinate; returns the
+// sum below it.
+int64_t sumBelow(const ListIndex &index, int64_t coordinate) {
+  int64_t sum = 0;
+  for (int64_t k = 0; k < coordinate - index.bounds.lower; ++k)
+    sum += index.row[static_cast<size_t>(k)];
+  return sum;
+}
+
+} // namespace
+
+ListFilter everyExercise() {
+  ListFilter filter{.parts = {}, .partDistance = 0, .direction = kAnyDirection};
+  std::fill(filter.parts, filter.parts + kDivisionPointCapacity, true);
+  return filter;
+}
+
+void prepareList(const SearchBounds &bounds, ListIndex &index) {
+  index.bounds = bounds;
+  index.span = int64_t{bounds.upper} - bounds.lower;
+  index.minParts = std::max(bounds.lower, kMinParts);
+  index.maxParts = std::min(bounds.upper, kDivisionPointCapacity - 1);
+  index.triples.clear();
+  index.firstsReady = false;
+  index.row.assign(static_cast<size_t>(index.span + 2), 0);
+  index.firsts.assign(static_cast<size_t>(index.span + 2), 0);
+  int64_t longest = 0;
+  // Six different coordinates need six different values.
+  if (index.span >= 5 && index.minParts <= index.maxParts) {
+    int64_t reach = index.span / index.minParts;
+    std::vector<uint32_t> legs(kMaxCompletions);
+    for (int64_t a = 1; a <= reach; ++a) {
+      for (int64_t b = a; b <= reach; ++b) {
+        int count = listSquareCompletions(static_cast<uint32_t>(a), static_cast<uint32_t>(b),
+                                          static_cast<uint64_t>(reach), legs.data());
+        for (int i = 0; i < count; ++i) {
+          int64_t c = legs[static_cast<size_t>(i)];
+          if (c < b)
+            continue;
+          LegTriple triple{};
+          triple.length =
+              static_cast<int32_t>(integerSquareRoot(static_cast<uint64_t>(a * a + b * b + c * c)));
+          const int32_t sorted[3] = {static_cast<int32_t>(a), static_cast<int32_t>(b),
+                                     static_cast<int32_t>(c)};
+          int32_t order[3] = {sorted[0], sorted[1], sorted[2]};
+          do {
+            std::copy(order, order + 3, triple.order[triple.orderCount++]);
+          } while (std::next_permutation(order, order + 3));
+          index.triples.push_back(triple);
+          longest = std::max<int64_t>(longest, triple.length);
+        }
+      }
+    }
+    std::stable_sort(
+        index.triples.begin(), index.triples.end(),
+        [](const LegTriple &p, const LegTriple &q) { return p.order[0][2] < q.order[0][2]; });
+  }
+  // A point A has at most one exercise per signed step and part count.
+  size_t steps = 0;
+  for (int32_t parts = index.minParts; parts <= index.maxParts; ++parts) {
+    for (const LegTriple &triple : index.triples) {
+      if (triple.order[0][2] > index.span / parts)
+        break;
+      steps += static_cast<size_t>(8 * triple.orderCount);
+    }
+  }
+  index.offsets.resize(steps);
+  index.byLength.assign(static_cast<size_t>(longest + 1), 0);
+}
+
+int64_t countList(const ListIndex &index, const ListFilter &filter) {
+  int64_t count = 0;
+  for (int32_t parts = index.minParts; parts <= index.maxParts; ++parts) {
+    if (!filter.parts[parts])
+      continue;
+    for (const LegTriple &triple : index.triples) {
+      if (triple.order[0][2] > index.span / parts)
+        break;
+      if (passes(filter, parts, triple.length))
+        count += countTriple(index, parts, triple);
+    }
+  }
+  return filter.direction == kAnyDirection ? count : count / 2;
+}
+
+int listStrata(ListIndex &index, const ListFilter &filter, Stratum *out, int capacity) {
+  std::vector<int64_t> &byLength = index.byLength;
+  int written = 0;
+  for (int32_t parts = index.minParts; parts <= index.maxParts && written < capacity; ++parts) {
+    if (!filter.parts[parts])
+      continue;
+    for (const LegTriple &triple : index.triples) {
+      if (triple.order[0][2] > index.span / parts)
+        break;
+      if (passes(filter, parts, triple.length))
+        byLength[static_cast<size_t>(triple.length)] += countTriple(index, parts, triple);
+    }
+    for (size_t length = 0; length < byLength.size(); ++length) {
+      int64_t count = filter.direction == kAnyDirection ? byLength[length] : byLength[length] / 2;
+      byLength[length] = 0;
+      if (count > 0 && written < capacity)
+        out[written++] = {parts, static_cast<int64_t>(length), count};
+    }
+  }
+  return written;
+}
+
+Candidate pickExercise(ListIndex &index, const ListFilter &filter, int64_t number) {
+  prepareFirsts(index, filter);
+  const auto &firsts = index.firsts;
+  auto above = std::lower_bound(firsts.begin() + 1, firsts.end(), number);
+  int64_t ax = index.bounds.lower + (above - firsts.begin()) - 1;
+  number -= *(above - 1);
+  countAlongY(index, filter, ax);
+  int64_t ay = findAlong(index, number);
+  countAlongZ(index, filter, ax, ay);
+  int64_t az = findAlong(index, number);
+  const int64_t a[3] = {ax, ay, az};
+  listOffsets(index, filter, a);
+  const Offset &found = index.offsets[static_cast<size_t>(number - 1)];
+  return {.a = {double(ax), double(ay), double(az)},
+          .b = {double(ax + found.dx), double(ay + found.dy), double(az + found.dz)},
+          .parts = found.parts};
+}
+
+int64_t numberOf(ListIndex &index, const Candidate &candidate) {
+  const ListFilter every = everyExercise();
+  prepareFirsts(index, every);
+  const int64_t a[3] = {static_cast<int64_t>(candidate.a.x), static_cast<int64_t>(candidate.a.y),
+                        static_cast<int64_t>(candidate.a.z)};
+  int64_t number = index.firsts[static_cast<size_t>(a[0] - index.bounds.lower)];
+  countAlongY(index, every, a[0]);
+  number += sumBelow(index, a[1]);
+  countAlongZ(index, every, a[0], a[1]);
+  number += sumBelow(index, a[2]);
+  const Offset own{static_cast<int64_t>(candidate.b.x) - a[0],
+                   static_cast<int64_t>(candidate.b.y) - a[1],
+                   static_cast<int64_t>(candidate.b.z) - a[2], candidate.parts};
+  size_t count = listOffsets(index, every, a);
+  for (size_t i = 0; i < count; ++i) {
+    const Offset &o = index.offsets[i];
+    ++number;
+    if (o.dx == own.dx && o.dy == own.dy && o.dz == own.dz && o.parts == own.parts)
+      break;
+  }
+  return number;
+}
+
+int64_t countList(const SearchBounds &bounds, const ListFilter &filter) {
+  ListIndex index;
+  prepareList(bounds, index);
+  return countList(index, filter);
+}
+
+int listStrata(const SearchBounds &bounds, const ListFilter &filter, Stratum *out, int capacity) {
+  ListIndex index;
+  prepareList(bounds, index);
+  return listStrata(index, filter, out, capacity);
+}
+
+Candidate pickExercise(const SearchBounds &bounds, const ListFilter &filter, int64_t number) {
+  ListIndex index;
+  prepareList(bounds, index);
+  return pickExercise(index, filter, number);
+}
+
+int64_t numberOf(const SearchBounds &bounds, const Candidate &candidate) {
+  ListIndex index;
+  prepareList(bounds, index);
+  return numberOf(index, candidate);
+}

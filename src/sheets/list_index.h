@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// The numbered list of every exercise within the bounds, counted and read
+// by formula instead of by walking the search. Every exercise is a point A
+// with three different coordinates, a step d whose components are whole,
+// non-zero and of whole length L, and a part count n, with B = A + n * d.
+// For one (d, n) the points A form a box less twelve planes of the kind
+// A.i - A.j = c (no two of the six coordinates equal); inclusion and
+// exclusion over those planes counts them in O(1). The list's order is that
+// of the search: A.x, A.y, A.z, B.x, B.y, B.z, n, each ascending.
+#pragma once
+
+#include "search.h"
+
+#include <cstdint>
+#include <vector>
+
+// Which exercises of the list count: the part counts allowed, the part
+// distance (0: any) and the direction of the step.
+struct ListFilter {
+  bool parts[kDivisionPointCapacity]; // parts[n]: n allowed
+  int64_t partDistance;
+  int32_t direction; // one of the kDirection constants
+};
+
+// Every step, only steps with dx > 0, only dx < 0. The twin of (A, B, n)
+// is (B, A, n), with the step reversed: each direction holds half the list.
+constexpr int32_t kAnyDirection = 0;
+constexpr int32_t kRising = 1;
+constexpr int32_t kFalling = -1;
+
+// Returns the filter that lets every exercise pass.
+ListFilter everyExercise();
+
+// One part count and one part distance, and how many exercises of the list
+// have them.
+struct Stratum {
+  int32_t parts;
+  int64_t partDistance;
+  int64_t count;
+};
+
+// Three legs 1 <= a <= b <= c of a whole length, and their distinct orders.
+struct LegTriple {
+  int32_t length;
+  int32_t orderCount;
+  int32_t order[6][3]; // the legs as (|dx|, |dy|, |dz|), each order once
+};
+
+// One exercise of a point A, as its step n * d and n.
+struct Offset {
+  int64_t dx;
+  int64_t dy;
+  int64_t dz;
+  int32_t parts;
+};
+
+// What the counts and picks of one pair of bounds share: the legs, and the
+// exercises per A.x of the filter last used. Everything is allocated by
+// prepareList; the calls below allocate nothing.
+struct ListIndex {
+  SearchBounds bounds;
+  int64_t span; // upper - lower
+  int32_t minParts;
+  int32_t maxParts;
+  std::vector<LegTriple> triples; // by their largest leg, ascending
+  std::vector<int64_t> row;       // a row of counts along one axis
+  std::vector<int64_t> firsts;    // exercises with A.x below lower + k, k = 0..span + 1
+  ListFilter firstsFilter;
+  bool firstsReady;
+  std::vector<Offset> offsets; // the exercises of one A
+  std::vector<int64_t> byLength;
+};
+
+// Takes bounds (upper at most kMaxUpperBound) and an index; fills the index
+// for them.
+void prepareList(const SearchBounds &bounds, ListIndex &index);
+
+// Takes a prepared index and a filter; returns how many exercises pass.
+int64_t countList(const ListIndex &index, const ListFilter &filter);
+
+// Takes a prepared index, a filter and room for capacity strata; writes the
+// strata with exercises that pass, ascending by parts, then part distance,
+// and returns how many it wrote (at most capacity).
+int listStrata(ListIndex &index, const ListFilter &filter, Stratum *out, int capacity);
+
+// Takes a prepared index, a filter and an index (1 to countList); returns
+// that exercise among those that pass, in the order of the list.
+Candidate pickExercise(ListIndex &index, const ListFilter &filter, int64_t number);
+
+// Takes a prepared index and an accepted candidate within its bounds;
+// returns its number (1 to N) in the whole list.
+int64_t numberOf(ListIndex &index, const Candidate &candidate);
+
+// The same, each preparing an index of its own for one call.
+int64_t countList(const SearchBounds &bounds, const ListFilter &filter);
+int listStrata(const SearchBounds &bounds, const ListFilter &filter, Stratum *out, int capacity);
+Candidate pickExercise(const SearchBounds &bounds, const ListFilter &filter, int64_t number);
+int64_t numberOf(const SearchBounds &bounds, const Candidate &candidate);

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+// The list counted and read by formula against the walk of the search.
+#include "list_index.h"
+#include "reference_search.h"
+#include "search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Key = std::tuple<double, double, double, double, double, double, int32_t>;
+
+// Takes a candidate; returns it in the order of the list's loops.
+Key keyOf(const Candidate &c) {
+  return {c.a.x, c.a.y, c.a.z, c.b.x, c.b.y, c.b.z, c.parts};
+}
+
+// What the walk finds: the exercises per (parts, part distance), and
+// those whose step rises in x.
+struct Tally {
+  std::map<std::pair<int32_t, int64_t>, int64_t> strata;
+  int64_t total = 0;
+  int64_t rising = 0;
+};
+
+void tally(const Exercise &e, void *context) {
+  Tally &t = *static_cast<Tally *>(context);
+  ++t.strata[{e.parts, static_cast<int64_t>(e.partDistance)}];
+  ++t.total;
+  t.rising += e.b.x > e.a.x;
+}
+
+// The counts equal the walk's for every pair of bounds from -12 to 12, and
+// from 0 to 14: N, the strata by part count and part distance, and each
+// direction holding half of them.
+TEST(ListIndex, CountsAsTheWalkForEveryPairOfSmallBounds) {
+  std::vector<SearchBounds> cases;
+  for (int32_t lower = -12; lower <= 12; ++lower) {
+    for (int32_t upper = lower + 1; upper <= 12; ++upper)
+      cases.push_back({lower, upper});
+  }
+  cases.push_back({0, 14});
+  ListIndex index;
+  std::vector<Stratum> strata(4000);
+  ListFilter rising = everyExercise();
+  rising.direction = kRising;
+  for (const SearchBounds &bounds : cases) {
+    Tally walk;
+    searchExercises(bounds, tally, &walk);
+    prepareList(bounds, index);
+    ASSERT_EQ(countList(index, everyExercise()), walk.total)
+        << bounds.lower << ".." << bounds.upper;
+    EXPECT_EQ(countList(index, rising), walk.rising) << bounds.lower << ".." << bounds.upper;
+    int count = listStrata(index, everyExercise(), strata.data(), static_cast<int>(strata.size()));
+    std::map<std::pair<int32_t, int64_t>, int64_t> formula;
+    for (int i = 0; i < count; ++i) {
+      formula[{strata[i].parts, strata[i].partDistance}] = strata[i].count;
+      if (i > 0) {
+        EXPECT_LT(std::make_pair(strata[i - 1].parts, strata[i - 1].partDistance),
+                  std::make_pair(strata[i].parts, strata[i].partDistance));
+      }
+    }
+    EXPECT_EQ(formula, walk.strata) << bounds.lower << ".." << bounds.upper;
+  }
+}
+
+// Every exercise the walk finds, in its order.
+void keep(const Exercise &e, void *context) {
+  static_cast<std::vector<Candidate> *>(context)->push_back({e.a, e.b, e.parts});
+}
+
+// Takes a filter and an exercise; returns whether it passes.
+bool passes(const ListFilter &filter, const Candidate &c) {
+  Exercise e;
+  evaluateCandidate(c, e);
+  return filter.parts[c.parts] &&
+         (filter.partDistance == 0 || filter.partDistance == e.partDistance) &&
+         (filter.direction == kAnyDirection || (c.b.x - c.a.x) * filter.direction > 0);
+}
+
+// Every pick, under a filter, is the walk's exercise of the same number
+// among those that pass; and the number of each in the whole list is its
+// place in the walk.
+TEST(ListIndex, PicksEveryExerciseAsTheWalk) {
+  ListFilter threeParts = everyExercise();
+  std::fill(threeParts.parts, threeParts.parts + kDivisionPointCapacity, false);
+  threeParts.parts[3] = true;
+  ListFilter falling = everyExercise();
+  falling.direction = kFalling;
+  ListFilter distanceSeven = everyExercise();
+  distanceSeven.partDistance = 7;
+  distanceSeven.direction = kRising;
+  const struct {
+    SearchBounds bounds;
+    ListFilter filter;
+  } cases[] = {
+      {{-3, 4}, everyExercise()}, {{0, 9}, everyExercise()}, {{-6, 6}, threeParts},
+      {{-6, 6}, falling},         {{-8, 7}, distanceSeven},  {{3, 11}, everyExercise()},
+  };
+  ListIndex index;
+  for (const auto &c : cases) {
+    std::vector<Candidate> walk;
+    searchEveryCandidate(c.bounds, keep, &walk);
+    prepareList(c.bounds, index);
+    int64_t number = 0;
+    for (size_t place = 0; place < walk.size(); ++place) {
+      if (!passes(c.filter, walk[place]))
+        continue;
+      ++number;
+      ASSERT_EQ(keyOf(pickExercise(index, c.filter, number)), keyOf(walk[place]))
+          << c.bounds.lower << ".." << c.bounds.upper << " #" << number;
+      ASSERT_EQ(numberOf(index, walk[place]), static_cast<int64_t>(place + 1));
+    }
+    EXPECT_GT(number, 0);
+    EXPECT_EQ(countList(index, c.filter), number);
+  }
+}
+
+// The numbers the sample wants, and what the walk had there.
+struct Sample {
+  std::map<int64_t, Candidate> wanted;
+};
+
+bool takeSample(int64_t number, const Candidate &candidate, void *context) {
+  auto &wanted = static_cast<Sample *>(context)->wanted;
+  auto found = wanted.find(number);
+  if (found != wanted.end())
+    found->second = candidate;
+  return false;
+}
+
+void none(const Exercise &, void *) {}
+
+// At -20..20 a sample of picks, the first and the last among them, is the
+// walk's exercise of the same number.
+TEST(ListIndex, PicksASampleAsTheWalkAtMinusTwentyToTwenty) {
+  const SearchBounds bounds{-20, 20};
+  ListIndex index;
+  prepareList(bounds, index);
+  const int64_t total = countList(index, everyExercise());
+  Sample sample;
+  for (int64_t number = 1; number <= total; number += total / 97)
+    sample.wanted[number] = {};
+  sample.wanted[total] = {};
+  ASSERT_EQ(searchNumbered(bounds, takeSample, none, &sample), total);
+  for (const auto &[number, candidate] : sample.wanted) {
+    EXPECT_EQ(keyOf(pickExercise(index, everyExercise(), number)), keyOf(candidate)) << number;
+    EXPECT_EQ(numberOf(index, candidate), number);
+  }
+}
+
+// Beyond the walk's reach, neighbouring picks I and I + 1 are accepted,
+// follow each other in the order of the loops, and carry their numbers.
+TEST(ListIndex, PicksNeighboursInOrderBeyondTheWalk) {
+  for (const SearchBounds bounds : {SearchBounds{-100, 100}}) {
+    ListIndex index;
+    prepareList(bounds, index);
+    const int64_t total = countList(index, everyExercise());
+    std::vector<int64_t> numbers{1, total - 1};
+    for (int64_t number = 2; number < total - 1; number += total / 150)
+      numbers.push_back(number);
+    Exercise exercise;
+    for (int64_t number : numbers) {
+      Candidate first = pickExercise(index, everyExercise(), number);
+      Candidate second = pickExercise(index, everyExercise(), number + 1);
+      EXPECT_TRUE(evaluateCandidate(first, exercise)) << number;
+      EXPECT_TRUE(evaluateCandidate(second, exercise)) << number + 1;
+      EXPECT_LT(keyOf(first), keyOf(second)) << number;
+      EXPECT_EQ(numberOf(index, first), number);
+    }
+  }
+}
+
+} // namespace
