@@ -84,69 +84,49 @@ Planes planesOf(const SearchBounds &bounds, const int64_t step[3]) {
   return planes;
 }
 
-// Takes the planes of a step, an axis and a sink; calls sink(range, weight)
-// for every term of the inclusion and exclusion: the points A counted by
-// all terms with A's coordinate on the axis equal to v add up to the sum
-// of the weights of the ranges that hold v.
-template <typename Sink> void visitTerms(const Planes &planes, int axis, Sink sink) {
-  for (int i1 = -1; i1 < planes.count[0]; ++i1) {
-    for (int i2 = -1; i2 < planes.count[1]; ++i2) {
-      for (int i3 = -1; i3 < planes.count[2]; ++i3) {
-        // Each coordinate k is that of its root plus offset[k].
-        int root[3] = {0, 1, 2};
-        int64_t offset[3] = {0, 0, 0};
-        int64_t sign = 1;
-        if (i1 >= 0) {
-          root[1] = 0;
-          offset[1] = -planes.excluded[0][i1];
-          sign = -sign;
-        }
-        if (i2 >= 0) {
-          root[2] = 0;
-          offset[2] = -planes.excluded[1][i2];
-          sign = -sign;
-        }
-        if (i3 >= 0) {
-          int64_t c = planes.excluded[2][i3];
-          sign = -sign;
-          if (i1 >= 0 && i2 >= 0) {
-            if (offset[1] - offset[2] != c)
-              continue; // y - z is fixed already, and not to c
-          } else if (i1 >= 0) {
-            root[2] = 0;
-            offset[2] = offset[1] - c;
-          } else if (i2 >= 0) {
-            root[1] = 0;
-            offset[1] = offset[2] + c;
-          } else {
-            root[2] = 1;
-            offset[2] = -c;
-          }
-        }
-        Range joint[3] = {{0, -1}, {0, -1}, {0, -1}};
-        bool seen[3] = {false, false, false};
-        for (int k = 0; k < 3; ++k) {
-          Range own = shift(planes.box[k], -offset[k]);
-          joint[root[k]] = seen[root[k]] ? meet(joint[root[k]], own) : own;
-          seen[root[k]] = true;
-        }
-        int64_t weight = sign;
-        for (int r = 0; r < 3; ++r) {
-          if (seen[r] && r != root[axis])
-            weight *= sizeOf(joint[r]);
-        }
-        Range along = shift(joint[root[axis]], offset[axis]);
-        if (weight != 0 && sizeOf(along) > 0)
-          sink(along, weight);
-      }
+// Takes the planes of a step and a sink; calls sink(range, weight) for the
+// terms of the inclusion and exclusion, as ranges of A.x: the points A of
+// the step with A.x = v are the sum of the weights of the ranges that hold
+// v. A term fixes a difference of one, two or three pairs; with all three
+// fixed consistently its points are those of the term that fixes x - y and
+// x - z alone, with the opposite sign, so both are left out.
+template <typename Sink> void visitTerms(const Planes &planes, Sink sink) {
+  const Range &xs = planes.box[0], &ys = planes.box[1], &zs = planes.box[2];
+  const int64_t *xy = planes.excluded[0], *xz = planes.excluded[1], *yz = planes.excluded[2];
+  const int nxy = planes.count[0], nxz = planes.count[1], nyz = planes.count[2];
+  // No plane, and one of y and z: the same for every A.x.
+  int64_t free = sizeOf(ys) * sizeOf(zs);
+  for (int k = 0; k < nyz; ++k)
+    free -= sizeOf(meet(ys, shift(zs, yz[k])));
+  sink(xs, free);
+  for (int i = 0; i < nxy; ++i) {
+    // x = y + xy[i]: one plane, or two with x - z or y - z.
+    Range tied = meet(xs, shift(ys, xy[i]));
+    if (sizeOf(tied) == 0)
+      continue;
+    sink(tied, -sizeOf(zs));
+    for (int j = 0; j < nxz; ++j) {
+      if (std::find(yz, yz + nyz, xz[j] - xy[i]) == yz + nyz)
+        sink(meet(tied, shift(zs, xz[j])), 1);
     }
+    for (int k = 0; k < nyz; ++k)
+      sink(meet(tied, shift(zs, xy[i] + yz[k])), 1);
+  }
+  for (int j = 0; j < nxz; ++j) {
+    // x = z + xz[j]: one plane, or two with y - z.
+    Range tied = meet(xs, shift(zs, xz[j]));
+    if (sizeOf(tied) == 0)
+      continue;
+    sink(tied, -sizeOf(ys));
+    for (int k = 0; k < nyz; ++k)
+      sink(meet(tied, shift(ys, xz[j] - yz[k])), 1);
   }
 }
 
 // Takes the planes of a step; returns how many points A it has.
 int64_t countPoints(const Planes &planes) {
   int64_t count = 0;
-  visitTerms(planes, 0, [&](Range along, int64_t weight) { count += weight * sizeOf(along); });
+  visitTerms(planes, [&](Range along, int64_t weight) { count += weight * sizeOf(along); });
   return count;
 }
 
@@ -297,7 +277,7 @@ void prepareFirsts(ListIndex &index, const ListFilter &filter) {
     return;
   std::fill(index.row.begin(), index.row.end(), 0);
   visitSteps(index, filter, [&](const int64_t step[3], int32_t) {
-    visitTerms(planesOf(index.bounds, step), 0, [&](Range along, int64_t weight) {
+    visitTerms(planesOf(index.bounds, step), [&](Range along, int64_t weight) {
       addRange(index.row, index.bounds.lower, along, weight);
     });
   });
@@ -314,7 +294,8 @@ void prepareFirsts(ListIndex &index, const ListFilter &filter) {
 void countAlongY(ListIndex &index, const ListFilter &filter, int64_t ax) {
   std::fill(index.row.begin(), index.row.end(), 0);
   visitSteps(index, filter, [&](const int64_t step[3], int32_t) {
-    addAlongY(index, planesOf(index.bounds, step), ax);
+    if (holds({index.bounds.lower, index.bounds.upper}, ax + step[0]))
+      addAlongY(index, planesOf(index.bounds, step), ax);
   });
   sumUp(index.row);
 }
@@ -323,8 +304,10 @@ void countAlongY(ListIndex &index, const ListFilter &filter, int64_t ax) {
 // that pass per A.z.
 void countAlongZ(ListIndex &index, const ListFilter &filter, int64_t ax, int64_t ay) {
   std::fill(index.row.begin(), index.row.end(), 0);
+  const Range bounds{index.bounds.lower, index.bounds.upper};
   visitSteps(index, filter, [&](const int64_t step[3], int32_t) {
-    addAlongZ(index, planesOf(index.bounds, step), ax, ay);
+    if (holds(bounds, ax + step[0]) && holds(bounds, ay + step[1]))
+      addAlongZ(index, planesOf(index.bounds, step), ax, ay);
   });
   sumUp(index.row);
 }
