@@ -70,16 +70,18 @@ Planes planesOf(const SearchBounds &bounds, const int64_t step[3]) {
   for (int k = 0; k < 3; ++k)
     planes.box[k] = {std::max<int64_t>(bounds.lower, bounds.lower - step[k]),
                      std::min<int64_t>(bounds.upper, bounds.upper - step[k])};
+  // Two of the four values coincide just when |e_i| = |e_j|.
   for (int p = 0; p < 3; ++p) {
     int64_t ei = step[kPairs[p][0]], ej = step[kPairs[p][1]];
-    const int64_t values[4] = {0, ej, -ei, ej - ei};
+    int64_t *values = planes.excluded[p];
     int &count = planes.count[p];
     count = 0;
-    for (int64_t value : values) {
-      if (std::find(planes.excluded[p], planes.excluded[p] + count, value) ==
-          planes.excluded[p] + count)
-        planes.excluded[p][count++] = value;
-    }
+    values[count++] = 0;
+    values[count++] = ej;
+    if (ei != -ej)
+      values[count++] = -ei;
+    if (ei != ej)
+      values[count++] = ej - ei;
   }
   return planes;
 }
@@ -167,10 +169,12 @@ void visitSteps(const ListIndex &index, const ListFilter &filter, Visit visit) {
       if (!passes(filter, parts, triple.length))
         continue;
       for (int o = 0; o < triple.orderCount; ++o) {
+        const int64_t legs[3] = {int64_t{triple.order[o][0]} * parts,
+                                 int64_t{triple.order[o][1]} * parts,
+                                 int64_t{triple.order[o][2]} * parts};
         for (int signs = 0; signs < 8; ++signs) {
-          int64_t step[3];
-          for (int k = 0; k < 3; ++k)
-            step[k] = (signs >> k & 1 ? -1 : 1) * int64_t{triple.order[o][k]} * parts;
+          const int64_t step[3] = {signs & 1 ? -legs[0] : legs[0], signs & 2 ? -legs[1] : legs[1],
+                                   signs & 4 ? -legs[2] : legs[2]};
           if (filter.direction * step[0] < 0)
             continue;
           visit(step, parts);
@@ -240,31 +244,27 @@ void addAlongY(ListIndex &index, const Planes &planes, int64_t ax) {
   }
 }
 
-// Takes the planes of a step, A.x and A.y; adds to the row, per A.z, how
-// many points A of the step have them.
-void addAlongZ(ListIndex &index, const Planes &planes, int64_t ax, int64_t ay) {
-  if (!holds(planes.box[0], ax) || !holds(planes.box[1], ay))
+// Takes a step, A.x and A.y, both within the bounds with the step; adds
+// to the row, per A.z, how many points A of the step have them.
+void addAlongZ(ListIndex &index, const int64_t step[3], int64_t ax, int64_t ay) {
+  const int64_t bx = ax + step[0], by = ay + step[1];
+  if (ax == ay || ax == by || bx == ay || bx == by)
     return;
-  for (int i = 0; i < planes.count[0]; ++i) {
-    if (ax - ay == planes.excluded[0][i])
-      return;
-  }
-  const Range &zs = planes.box[2];
-  std::vector<int64_t> &row = index.row;
-  int64_t lower = index.bounds.lower;
-  addRange(row, lower, zs, 1);
+  const int64_t lower = index.bounds.lower, upper = index.bounds.upper;
+  const Range zs{std::max(lower, lower - step[2]), std::min(upper, upper - step[2])};
+  addRange(index.row, lower, zs, 1);
+  // A.z or B.z on one of A.x, A.y, B.x, B.y.
+  const int64_t taken[4] = {ax, ay, bx, by};
   int64_t ruled[8];
   int ruledCount = 0;
-  auto rule = [&](int64_t z) {
-    if (holds(zs, z) && std::find(ruled, ruled + ruledCount, z) == ruled + ruledCount) {
-      ruled[ruledCount++] = z;
-      addRange(row, lower, {z, z}, -1);
+  for (int64_t value : taken) {
+    for (int64_t z : {value, value - step[2]}) {
+      if (holds(zs, z) && std::find(ruled, ruled + ruledCount, z) == ruled + ruledCount) {
+        ruled[ruledCount++] = z;
+        addRange(index.row, lower, {z, z}, -1);
+      }
     }
-  };
-  for (int i = 0; i < planes.count[1]; ++i)
-    rule(ax - planes.excluded[1][i]);
-  for (int j = 0; j < planes.count[2]; ++j)
-    rule(ay - planes.excluded[2][j]);
+  }
 }
 
 // Takes the index and a filter; fills index.firsts with the exercises that
@@ -307,13 +307,25 @@ void countAlongZ(ListIndex &index, const ListFilter &filter, int64_t ax, int64_t
   const Range bounds{index.bounds.lower, index.bounds.upper};
   visitSteps(index, filter, [&](const int64_t step[3], int32_t) {
     if (holds(bounds, ax + step[0]) && holds(bounds, ay + step[1]))
-      addAlongZ(index, planesOf(index.bounds, step), ax, ay);
+      addAlongZ(index, step, ax, ay);
   });
   sumUp(index.row);
 }
 
+// Takes two exercises of one A; returns whether the first comes first in
+// the list: by B.x, B.y, B.z, n.
+bool comesFirst(const Offset &p, const Offset &q) {
+  if (p.dx != q.dx)
+    return p.dx < q.dx;
+  if (p.dy != q.dy)
+    return p.dy < q.dy;
+  if (p.dz != q.dz)
+    return p.dz < q.dz;
+  return p.parts < q.parts;
+}
+
 // Takes the index, a filter and A; lists the exercises from A that pass in
-// index.offsets, in the order of the list, and returns how many.
+// index.offsets, in no particular order, and returns how many.
 size_t listOffsets(ListIndex &index, const ListFilter &filter, const int64_t a[3]) {
   size_t count = 0;
   visitSteps(index, filter, [&](const int64_t step[3], int32_t parts) {
@@ -330,16 +342,6 @@ size_t listOffsets(ListIndex &index, const ListFilter &filter, const int64_t a[3
     }
     index.offsets[count++] = {step[0], step[1], step[2], parts};
   });
-  std::sort(index.offsets.begin(), index.offsets.begin() + static_cast<std::ptrdiff_t>(count),
-            [](const Offset &p, const Offset &q) {
-              if (p.dx != q.dx)
-                return p.dx < q.dx;
-              if (p.dy != q.dy)
-                return p.dy < q.dy;
-              if (p.dz != q.dz)
-                return p.dz < q.dz;
-              return p.parts < q.parts;
-            });
   return count;
 }
 
@@ -472,11 +474,13 @@ Candidate pickExercise(ListIndex &index, const ListFilter &filter, int64_t numbe
   countAlongZ(index, filter, ax, ay);
   int64_t az = findAlong(index, number);
   const int64_t a[3] = {ax, ay, az};
-  listOffsets(index, filter, a);
-  const Offset &found = index.offsets[static_cast<size_t>(number - 1)];
+  size_t count = listOffsets(index, filter, a);
+  auto found = index.offsets.begin() + (number - 1);
+  std::nth_element(index.offsets.begin(), found,
+                   index.offsets.begin() + static_cast<std::ptrdiff_t>(count), comesFirst);
   return {.a = {double(ax), double(ay), double(az)},
-          .b = {double(ax + found.dx), double(ay + found.dy), double(az + found.dz)},
-          .parts = found.parts};
+          .b = {double(ax + found->dx), double(ay + found->dy), double(az + found->dz)},
+          .parts = found->parts};
 }
 
 int64_t numberOf(ListIndex &index, const Candidate &candidate) {
@@ -493,13 +497,9 @@ int64_t numberOf(ListIndex &index, const Candidate &candidate) {
                    static_cast<int64_t>(candidate.b.y) - a[1],
                    static_cast<int64_t>(candidate.b.z) - a[2], candidate.parts};
   size_t count = listOffsets(index, every, a);
-  for (size_t i = 0; i < count; ++i) {
-    const Offset &o = index.offsets[i];
-    ++number;
-    if (o.dx == own.dx && o.dy == own.dy && o.dz == own.dz && o.parts == own.parts)
-      break;
-  }
-  return number;
+  for (size_t i = 0; i < count; ++i)
+    number += comesFirst(index.offsets[i], own);
+  return number + 1;
 }
 
 int64_t countList(const SearchBounds &bounds, const ListFilter &filter) {
