@@ -36,8 +36,8 @@ void tally(const Exercise &e, void *context) {
   t.rising += e.b.x > e.a.x;
 }
 
-// The counts equal the walk's for every pair of bounds from -12 to 12, and
-// from 0 to 14: N, the strata by part count and part distance, and each
+// The counts equal the walk's for every pair of bounds from -12 to 12, from
+// 0 to 14 and the wrong way round: N, the strata by part count and part distance, and each
 // direction holding half of them.
 TEST(ListIndex, CountsAsTheWalkForEveryPairOfSmallBounds) {
   std::vector<SearchBounds> cases;
@@ -46,6 +46,7 @@ TEST(ListIndex, CountsAsTheWalkForEveryPairOfSmallBounds) {
       cases.push_back({lower, upper});
   }
   cases.push_back({0, 14});
+  cases.push_back({7, 3});
   ListIndex index;
   std::vector<Stratum> strata(4000);
   ListFilter rising = everyExercise();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -33,6 +34,18 @@ std::vector<Exercise> listOf(SearchBounds bounds) {
 // Takes a value of an exercise; returns it as "%.0f" writes it.
 std::string whole(double value) {
   return std::to_string(static_cast<long long>(value));
+}
+
+// Takes a number; returns it as the sheets write it, in groups of three.
+std::string grouped(long long number) {
+  const std::string digits = std::to_string(number);
+  std::string text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0)
+      text += '.';
+    text += digits[i];
+  }
+  return text;
 }
 
 // Takes an exercise; returns its given points and n as a sheet gives them.
@@ -147,9 +160,9 @@ TEST(SheetProgram, WritesARunOfSheetsThenTheirKeys) {
     long long position = 1;
     for (long long number = sheet; number <= total; number += sheets, ++position) {
       const Exercise &e = list[static_cast<size_t>(number - 1)];
-      const std::string nr = "Nr. " + std::to_string(number);
+      const std::string nr = "Nr. " + grouped(number);
       std::string task = platformLines("Aufgabe " + std::to_string(position) + " (" + nr + " von " +
-                                       std::to_string(total) + ")\n" + given(e) + "\n");
+                                       grouped(total) + ")\n" + given(e) + "\n");
       EXPECT_NE(tasks.find(task), std::string::npos) << task;
       std::string points = divisionPoints(e);
       points.pop_back();
@@ -194,6 +207,59 @@ TEST(SheetProgram, KeepsTextLinesTo72Characters) {
     if (arguments.size() == 8) {
       EXPECT_GT(folds, 0u) << "no points folded at n up to 50";
     }
+  }
+}
+
+// What the walk keeps of the numbers a sheet wants.
+struct Wanted {
+  std::map<long long, Exercise> exercises;
+};
+
+bool keepWanted(int64_t number, const Candidate &candidate, void *context) {
+  auto &exercises = static_cast<Wanted *>(context)->exercises;
+  auto found = exercises.find(number);
+  if (found != exercises.end())
+    evaluateCandidate(candidate, found->second);
+  return false;
+}
+
+void none(const Exercise &, void *) {}
+
+// At wider bounds, where a sheet's exercises are picked one by one, the
+// sheet holds the exercises the walk of the search numbers S, S + T, ...,
+// the last sheet too, and names the walk's N.
+TEST(SheetProgram, WritesASheetOfWideBoundsAsTheWalkNumbersIt) {
+  const SearchBounds bounds{-15, 15};
+  const long long perSheet = 12;
+  Wanted counted;
+  const long long total = searchNumbered(bounds, keepWanted, none, &counted);
+  const long long sheets = (total + perSheet - 1) / perSheet;
+  for (long long sheet : {5000LL, sheets}) {
+    Wanted wanted;
+    for (long long number = sheet; number <= total; number += sheets)
+      wanted.exercises[number] = {};
+    ASSERT_EQ(searchNumbered(bounds, keepWanted, none, &wanted), total);
+    const std::string sheetText = std::to_string(sheet);
+    Finished run = runProgram(
+        kSheets, "",
+        {"--von", "-15", "--bis", "15", "--aufgaben", "12", "--blatt", sheetText.c_str()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    long long position = 1;
+    for (const auto &[number, e] : wanted.exercises) {
+      const std::string nr = "Nr. " + grouped(number);
+      std::string task = platformLines("Aufgabe " + std::to_string(position) + " (" + nr + " von " +
+                                       grouped(total) + ")\n" + given(e) + "\n");
+      EXPECT_NE(run.output.find(task), std::string::npos) << task;
+      // The key's lines wrap: its first points, then its distances.
+      const std::string points = divisionPoints(e);
+      size_t solution = run.output.find(nr + " (Aufgabe " + std::to_string(position++) +
+                                        "): " + points.substr(0, points.find(' ')));
+      ASSERT_NE(solution, std::string::npos) << nr;
+      EXPECT_EQ(run.output.find("    " + distances(e), solution),
+                run.output.find("    Abstand", solution))
+          << nr;
+    }
+    EXPECT_GE(position, 12);
   }
 }
 

@@ -380,8 +380,10 @@ void prepareList(const SearchBounds &bounds, ListIndex &index) {
   index.maxParts = std::min(bounds.upper, kDivisionPointCapacity - 1);
   index.triples.clear();
   index.firstsReady = false;
-  index.row.assign(static_cast<size_t>(index.span + 2), 0);
-  index.firsts.assign(static_cast<size_t>(index.span + 2), 0);
+  // Bounds the wrong way round hold nothing, and get rows of one.
+  const auto rowSize = static_cast<size_t>(std::max<int64_t>(index.span, 0) + 2);
+  index.row.assign(rowSize, 0);
+  index.firsts.assign(rowSize, 0);
   int64_t longest = 0;
   // Six different coordinates need six different values.
   if (index.span >= 5 && index.minParts <= index.maxParts) {

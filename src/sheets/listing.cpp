@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "listing.h"
 
+#include "list_index.h"
+
 Listing makeListing(int64_t total, int32_t perSheet) {
   return {.total = total, .perSheet = perSheet, .sheets = (total + perSheet - 1) / perSheet};
 }
@@ -99,6 +101,25 @@ bool keepIfGathered(int64_t number, const Candidate &candidate, void *context) {
   return false;
 }
 
+// The index of the list, prepared for the bounds last asked about.
+ListIndex prepared;
+bool preparedReady = false;
+
+// Takes the bounds; returns the index prepared for them.
+ListIndex &indexOf(const SearchBounds &bounds) {
+  if (!preparedReady || prepared.bounds.lower != bounds.lower ||
+      prepared.bounds.upper != bounds.upper) {
+    prepareList(bounds, prepared);
+    preparedReady = true;
+  }
+  return prepared;
+}
+
+// A pick passes over every step about three times, at some 8 times the
+// cost of the walk's work per exercise (measured at -20..20): picks are
+// cheaper while K exercises take fewer than N / 24 steps each.
+constexpr int64_t kPickCost = 24;
+
 // A handler for the passes that decide no exercise.
 void none(const Exercise &, void *) {}
 
@@ -121,8 +142,36 @@ void visitExercises(const SearchBounds &bounds, int64_t total, NumberedHandler h
   searchNumbered(bounds, everyOne, handOn, &visit);
 }
 
+int64_t countByFormula(const SearchBounds &bounds, const Progress &progress) {
+  if (progress.report != nullptr)
+    progress.report(0, 1, progress.context);
+  int64_t total = countList(indexOf(bounds), everyExercise());
+  if (progress.report != nullptr)
+    progress.report(1, 1, progress.context);
+  return total;
+}
+
 void gatherSheets(const SearchBounds &bounds, const Listing &listing, int64_t first, int64_t last,
                   KeptExercise *kept, const Progress &progress) {
+  int64_t wanted = 0;
+  for (int64_t sheet = first; sheet <= last; ++sheet)
+    wanted += sheetSize(listing, sheet);
+  ListIndex &list = indexOf(bounds);
+  const auto steps = static_cast<int64_t>(list.offsets.size());
+  if (wanted * steps * kPickCost < listing.total) {
+    const ListFilter every = everyExercise();
+    int64_t done = 0;
+    for (int64_t sheet = first; sheet <= last; ++sheet) {
+      for (int64_t position = 1; position <= sheetSize(listing, sheet); ++position) {
+        if (progress.report != nullptr)
+          progress.report(done++, wanted, progress.context);
+        int64_t number = sheet + (position - 1) * listing.sheets;
+        kept[(sheet - first) * listing.perSheet + position - 1] = {
+            .number = number, .candidate = pickExercise(list, every, number)};
+      }
+    }
+    return;
+  }
   Gathering gathering{.pass = {.bounds = &bounds,
                                .total = listing.total,
                                .number = 0,

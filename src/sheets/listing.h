@@ -48,6 +48,11 @@ struct Progress {
   void *context;
 };
 
+// Takes the bounds and how to report progress; returns N, counted by
+// formula (list_index.h): at the widest bounds in a fraction of a second,
+// reported as begun and done.
+int64_t countByFormula(const SearchBounds &bounds, const Progress &progress);
+
 // Takes the bounds and how to report progress; walks the whole search and
 // returns N. The progress goes by A.x, as N is not known yet.
 int64_t countExercises(const SearchBounds &bounds, const Progress &progress);
@@ -70,7 +75,9 @@ constexpr int64_t kKeptCapacity = 10000;
 
 // Takes the bounds, the listing, a run of sheets (first to last, whose
 // sizes add up to at most kKeptCapacity), where to keep them and how to
-// report progress; walks the list once and keeps each exercise of those
-// sheets at (sheet - first) * K + position - 1.
+// report progress; keeps each exercise of those sheets at
+// (sheet - first) * K + position - 1. It picks them one by one by formula,
+// or walks the list once where that is cheaper: for many exercises of a
+// short list.
 void gatherSheets(const SearchBounds &bounds, const Listing &listing, int64_t first, int64_t last,
                   KeptExercise *kept, const Progress &progress);

@@ -43,7 +43,7 @@ int main(int count, char **arguments) {
     endWithError(refused, {complaint.text, complaint.size});
 
   bool shown = isTerminal(kStandardError);
-  int64_t total = countExercises(
+  int64_t total = countByFormula(
       choice.bounds, shown ? statusProgress(status, "Aufgaben werden gezählt") : Progress{});
   clearStatus(status);
   Listing listing = makeListing(total, choice.perSheet);
