@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "help.h"
 
+#include "options.h"
+
+static_assert(kMinLowerBound == -600, "the help below names the lowest lower bound");
+
 const std::string_view kSheetHelp =
     "Aufruf: aufgaben-blatt [OPTION]...\n"
     "Schreibt ein Arbeitsblatt mit Aufgaben zur Teilung einer Strecke im Raum,\n"
@@ -13,7 +17,7 @@ const std::string_view kSheetHelp =
     "Aufgabe auf genau ein Blatt, und benachbarte Blätter sind zwei Fassungen\n"
     "derselben Arbeit.\n"
     "\n"
-    "  --von L            untere Grenze (sonst -5)\n"
+    "  --von L            untere Grenze, mindestens -600 (sonst -5)\n"
     "  --bis U            obere Grenze, höchstens 100 (sonst 5)\n"
     "  --aufgaben K       Aufgaben je Blatt, 1 bis 100 (sonst 10)\n"
     "  --blatt S          das Blatt S (sonst 1)\n"

@@ -190,9 +190,14 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
 }
 
 int refuseBounds(const SheetChoice &choice, Complaint &complaint) {
+  Figures figures;
+  if (choice.bounds.lower < kMinLowerBound) {
+    say(complaint, {"die untere Grenze muss mindestens ", whole(figures, kMinLowerBound),
+                    " sein, nicht ", whole(figures, choice.bounds.lower)});
+    return 2;
+  }
   if (choice.bounds.upper <= kMaxUpperBound)
     return 0;
-  Figures figures;
   say(complaint, {"die obere Grenze darf höchstens ", whole(figures, kMaxUpperBound),
                   " sein, nicht ", whole(figures, choice.bounds.upper)});
   return 1;

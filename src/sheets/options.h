@@ -44,8 +44,16 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
 // fails on common Moodle settings (its time and memory limits).
 constexpr int64_t kMaxMoodleQuestions = 10000;
 
-// Takes the choice; returns 0 when its bounds can hold exercises, else 1,
-// with complaint saying why (an upper bound above kMaxUpperBound).
+// The lowest lower bound. A sheet there (K = 10, with its key) takes about
+// 2 s on a 2-core machine of 2026 and some 40 MB, almost all of it in
+// picking its exercises, which grows with the square of the span; its N,
+// some 1.8 * 10^14, is far from the 64 bits that count it (see
+// doc/performance.md).
+constexpr int32_t kMinLowerBound = -600;
+
+// Takes the choice; returns 0 when its bounds can hold exercises, else the
+// status to end with, with complaint saying why: 2 for a lower bound below
+// kMinLowerBound, 1 for an upper bound above kMaxUpperBound.
 int refuseBounds(const SheetChoice &choice, Complaint &complaint);
 
 // Takes the choice and the listing of the exercises within its bounds;
