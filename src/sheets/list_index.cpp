@@ -244,12 +244,11 @@ void addAlongY(ListIndex &index, const Planes &planes, int64_t ax) {
   }
 }
 
-// Takes a step, A.x and A.y, both within the bounds with the step; adds
-// to the row, per A.z, how many points A of the step have them.
+// Takes a step, A.x and A.y, which with B.x and B.y are four different
+// values within the bounds; adds to the row, per A.z, how many points A of
+// the step have them.
 void addAlongZ(ListIndex &index, const int64_t step[3], int64_t ax, int64_t ay) {
   const int64_t bx = ax + step[0], by = ay + step[1];
-  if (ax == ay || ax == by || bx == ay || bx == by)
-    return;
   const int64_t lower = index.bounds.lower, upper = index.bounds.upper;
   const Range zs{std::max(lower, lower - step[2]), std::min(upper, upper - step[2])};
   addRange(index.row, lower, zs, 1);
@@ -300,16 +299,24 @@ void countAlongY(ListIndex &index, const ListFilter &filter, int64_t ax) {
   sumUp(index.row);
 }
 
-// Takes the index, a filter, A.x and A.y; fills the row with the exercises
-// that pass per A.z.
-void countAlongZ(ListIndex &index, const ListFilter &filter, int64_t ax, int64_t ay) {
+// Takes the index, a filter, A.x and A.y; keeps in index.offsets the steps
+// that pass with B.x and B.y within the bounds and A.x, A.y, B.x, B.y
+// different, fills the row with their exercises per A.z and returns how
+// many steps it kept.
+size_t countAlongZ(ListIndex &index, const ListFilter &filter, int64_t ax, int64_t ay) {
   std::fill(index.row.begin(), index.row.end(), 0);
   const Range bounds{index.bounds.lower, index.bounds.upper};
-  visitSteps(index, filter, [&](const int64_t step[3], int32_t) {
-    if (holds(bounds, ax + step[0]) && holds(bounds, ay + step[1]))
-      addAlongZ(index, step, ax, ay);
+  size_t count = 0;
+  visitSteps(index, filter, [&](const int64_t step[3], int32_t parts) {
+    const int64_t bx = ax + step[0], by = ay + step[1];
+    if (!holds(bounds, bx) || !holds(bounds, by) || ax == ay || ax == by || bx == ay || bx == by)
+      return;
+    index.offsets[count++] = {static_cast<int32_t>(step[0]), static_cast<int32_t>(step[1]),
+                              static_cast<int32_t>(step[2]), parts};
+    addAlongZ(index, step, ax, ay);
   });
   sumUp(index.row);
+  return count;
 }
 
 // Takes two exercises of one A; returns whether the first comes first in
@@ -324,25 +331,21 @@ bool comesFirst(const Offset &p, const Offset &q) {
   return p.parts < q.parts;
 }
 
-// Takes the index, a filter and A; lists the exercises from A that pass in
-// index.offsets, in no particular order, and returns how many.
-size_t listOffsets(ListIndex &index, const ListFilter &filter, const int64_t a[3]) {
-  size_t count = 0;
-  visitSteps(index, filter, [&](const int64_t step[3], int32_t parts) {
-    int64_t values[6] = {a[0], a[1], a[2], a[0] + step[0], a[1] + step[1], a[2] + step[2]};
-    for (int k = 3; k < 6; ++k) {
-      if (values[k] < index.bounds.lower || values[k] > index.bounds.upper)
-        return;
-    }
-    for (int i = 0; i < 6; ++i) {
-      for (int j = i + 1; j < 6; ++j) {
-        if (values[i] == values[j])
-          return;
-      }
-    }
-    index.offsets[count++] = {step[0], step[1], step[2], parts};
-  });
-  return count;
+// Takes the index, the steps that countAlongZ kept and A; keeps of them
+// those whose exercise from A is accepted, in no particular order, and
+// returns how many.
+size_t keepFrom(ListIndex &index, size_t count, const int64_t a[3]) {
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const Offset &step = index.offsets[i];
+    const int64_t bz = a[2] + step.dz;
+    if (bz < index.bounds.lower || bz > index.bounds.upper || bz == a[0] || bz == a[1] ||
+        bz == a[2] || bz == a[0] + step.dx || bz == a[1] + step.dy || a[2] == a[0] + step.dx ||
+        a[2] == a[1] + step.dy)
+      continue;
+    index.offsets[kept++] = step;
+  }
+  return kept;
 }
 
 // Takes the row of counts per coordinate and an index into them (1 to their
@@ -473,10 +476,10 @@ Candidate pickExercise(ListIndex &index, const ListFilter &filter, int64_t numbe
   number -= *(above - 1);
   countAlongY(index, filter, ax);
   int64_t ay = findAlong(index, number);
-  countAlongZ(index, filter, ax, ay);
+  size_t steps = countAlongZ(index, filter, ax, ay);
   int64_t az = findAlong(index, number);
   const int64_t a[3] = {ax, ay, az};
-  size_t count = listOffsets(index, filter, a);
+  size_t count = keepFrom(index, steps, a);
   auto found = index.offsets.begin() + (number - 1);
   std::nth_element(index.offsets.begin(), found,
                    index.offsets.begin() + static_cast<std::ptrdiff_t>(count), comesFirst);
@@ -493,12 +496,12 @@ int64_t numberOf(ListIndex &index, const Candidate &candidate) {
   int64_t number = index.firsts[static_cast<size_t>(a[0] - index.bounds.lower)];
   countAlongY(index, every, a[0]);
   number += sumBelow(index, a[1]);
-  countAlongZ(index, every, a[0], a[1]);
+  size_t steps = countAlongZ(index, every, a[0], a[1]);
   number += sumBelow(index, a[2]);
-  const Offset own{static_cast<int64_t>(candidate.b.x) - a[0],
-                   static_cast<int64_t>(candidate.b.y) - a[1],
-                   static_cast<int64_t>(candidate.b.z) - a[2], candidate.parts};
-  size_t count = listOffsets(index, every, a);
+  const Offset own{static_cast<int32_t>(candidate.b.x - candidate.a.x),
+                   static_cast<int32_t>(candidate.b.y - candidate.a.y),
+                   static_cast<int32_t>(candidate.b.z - candidate.a.z), candidate.parts};
+  size_t count = keepFrom(index, steps, a);
   for (size_t i = 0; i < count; ++i)
     number += comesFirst(index.offsets[i], own);
   return number + 1;

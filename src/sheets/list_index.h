@@ -48,9 +48,9 @@ struct LegTriple {
 
 // One exercise of a point A, as its step n * d and n.
 struct Offset {
-  int64_t dx;
-  int64_t dy;
-  int64_t dz;
+  int32_t dx;
+  int32_t dy;
+  int32_t dz;
   int32_t parts;
 };
 
