@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The list counted and read by formula against the walk of the search.
 #include "list_index.h"
+#include "options.h"
 #include "reference_search.h"
 #include "search.h"
 
@@ -156,15 +157,21 @@ TEST(ListIndex, PicksASampleAsTheWalkAtMinusTwentyToTwenty) {
   }
 }
 
-// Beyond the walk's reach, neighbouring picks I and I + 1 are accepted,
-// follow each other in the order of the loops, and carry their numbers.
+// Beyond the walk's reach, at -100..100 and at the lowest lower bound,
+// neighbouring picks I and I + 1 are accepted, follow each other in the
+// order of the loops, and carry their numbers; I = 1, N - 1 and others
+// spread over the list.
 TEST(ListIndex, PicksNeighboursInOrderBeyondTheWalk) {
-  for (const SearchBounds bounds : {SearchBounds{-100, 100}}) {
+  const struct {
+    SearchBounds bounds;
+    int64_t spread;
+  } cases[] = {{{-100, 100}, 100}, {{kMinLowerBound, 100}, 2}};
+  for (const auto &c : cases) {
     ListIndex index;
-    prepareList(bounds, index);
+    prepareList(c.bounds, index);
     const int64_t total = countList(index, everyExercise());
     std::vector<int64_t> numbers{1, total - 1};
-    for (int64_t number = 2; number < total - 1; number += total / 150)
+    for (int64_t number = 2; number < total - 1; number += total / c.spread)
       numbers.push_back(number);
     Exercise exercise;
     for (int64_t number : numbers) {

@@ -282,10 +282,10 @@ TEST(SheetProgram, RefusesWithAClearMessage) {
       {{"--bis", "101"}, 1, "die obere Grenze darf höchstens 100 sein, nicht 101"},
       {{"--von", "-1000000", "--bis", "101"},
        2,
-       "die untere Grenze muss mindestens -600 sein, nicht -1000000"},
-      {{"--von", "-601", "--format", "moodle", "--alle"},
+       "die untere Grenze muss mindestens -1000 sein, nicht -1000000"},
+      {{"--von", "-1001", "--format", "moodle", "--alle"},
        2,
-       "die untere Grenze muss mindestens -600 sein, nicht -601"},
+       "die untere Grenze muss mindestens -1000 sein, nicht -1001"},
       {{"--von", "7", "--bis", "3"},
        1,
        "zwischen 7 und 3 gibt es keine Aufgabe; weitere Grenzen geben welche, etwa --von -5 "

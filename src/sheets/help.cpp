@@ -3,7 +3,7 @@
 
 #include "options.h"
 
-static_assert(kMinLowerBound == -600, "the help below names the lowest lower bound");
+static_assert(kMinLowerBound == -1000, "the help below names the lowest lower bound");
 
 const std::string_view kSheetHelp =
     "Aufruf: aufgaben-blatt [OPTION]...\n"
@@ -17,7 +17,7 @@ const std::string_view kSheetHelp =
     "Aufgabe auf genau ein Blatt, und benachbarte Blätter sind zwei Fassungen\n"
     "derselben Arbeit.\n"
     "\n"
-    "  --von L            untere Grenze, mindestens -600 (sonst -5)\n"
+    "  --von L            untere Grenze, mindestens -1000 (sonst -5)\n"
     "  --bis U            obere Grenze, höchstens 100 (sonst 5)\n"
     "  --aufgaben K       Aufgaben je Blatt, 1 bis 100 (sonst 10)\n"
     "  --blatt S          das Blatt S (sonst 1)\n"

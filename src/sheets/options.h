@@ -44,12 +44,12 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
 // fails on common Moodle settings (its time and memory limits).
 constexpr int64_t kMaxMoodleQuestions = 10000;
 
-// The lowest lower bound. A sheet there (K = 10, with its key) takes about
-// 2 s on a 2-core machine of 2026 and some 40 MB, almost all of it in
-// picking its exercises, which grows with the square of the span; its N,
-// some 1.8 * 10^14, is far from the 64 bits that count it (see
+// The lowest lower bound. A sheet of 10 at -1000..100 takes about 2 s of
+// processor time on a 2-core machine of 2026 and some 60 MB, almost all of
+// it in picking its exercises, which grows with the square of the span;
+// its N, 773,913,524,690,976, is far from the 2^63 that counts it (see
 // doc/performance.md).
-constexpr int32_t kMinLowerBound = -600;
+constexpr int32_t kMinLowerBound = -1000;
 
 // Takes the choice; returns 0 when its bounds can hold exercises, else the
 // status to end with, with complaint saying why: 2 for a lower bound below

@@ -922,8 +922,9 @@ test('sheet: a changed field means no old sheet printed, saved or sent to Moodle
   assert.ok((await saveDownload(page, '#blatt-speichern', 'blatt.html')).equals(html));
   assert.ok((await saveDownload(page, '#blatt-moodle', 'aufgaben.xml'))
                 .equals(nativeSheet([...args, '--format', 'moodle'])));
-  // A change while the sheet is being made ends that run.
-  await chooseSheet(page, {lower: '-100', upper: '100', perSheet: '10', sheet: '1'});
+  // A change while the sheet is being made ends that run (100 exercises at
+  // -1000..100 take some seconds).
+  await chooseSheet(page, {lower: '-1000', upper: '100', perSheet: '100', sheet: '1'});
   await waitForSheet(page, 'laeuft');
   await fillField(page, 'blatt-aufgaben', '9');
   assert.deepEqual(await page.evaluate(() => ({
@@ -968,17 +969,18 @@ test('sheet: Ctrl+P prints the sheet alone, or a hint', {skip: !pdftotext && 'no
        await closePage(page);
      });
 
-// Counting wide bounds: the card shows how far, the page's thread stays
-// free (closePage checks its tasks), and Stop ends the run at once.
-test('sheet at -10..10, and Stop while counting -100..100', async () => {
+// A long run at the widest bounds: the card shows how far, the page's
+// thread stays free (closePage checks its tasks), and Stop ends the run at
+// once.
+test('sheet at -10..10, and Stop while writing 100 exercises at -1000..100', async () => {
   const page = await openPage();
   await chooseSheet(page, {lower: '-10', upper: '10', perSheet: '10', sheet: '7'});
   await waitForSheet(page, 'fertig');
   assert.equal((await sheetShows(page)).srcdoc,
                nativeSheet(['--von', '-10', '--bis', '10', '--blatt', '7', '--format', 'html'])
                    .toString('utf8'));
-  await chooseSheet(page, {lower: '-100', upper: '100', perSheet: '10', sheet: '1'});
-  await page.waitForFunction(() => /^Aufgaben werden gezählt … \d+ %$/.test(
+  await chooseSheet(page, {lower: '-1000', upper: '100', perSheet: '100', sheet: '1'});
+  await page.waitForFunction(() => /^Aufgaben werden geschrieben … \d+ %$/.test(
                                  document.getElementById('blatt-zustand').textContent),
                              {polling: 20, timeout: 10000});
   await page.click('#blatt-stopp');
