@@ -165,7 +165,7 @@ TEST(ListIndex, PicksNeighboursInOrderBeyondTheWalk) {
   const struct {
     SearchBounds bounds;
     int64_t spread;
-  } cases[] = {{{-100, 100}, 100}, {{kMinLowerBound, 100}, 2}};
+  } cases[] = {{{-100, 100}, 200}, {{kMinLowerBound, 100}, 2}};
   for (const auto &c : cases) {
     ListIndex index;
     prepareList(c.bounds, index);
