@@ -13,10 +13,12 @@
 // The count sums over the triples of legs |dx| <= |dy| <= |dz| and the part
 // counts: the count of a step is the same for every order of its legs (the
 // axes trade places) and for the reversed step (the twin), so four signs
-// per triple suffice. For -100..100 that is about 9,300 steps of at most
-// 125 terms each. A pick counts per A.x (once per filter), then per A.y and
-// per A.z for that A.x, over every signed step, and sorts the steps of the
-// one A it lands on.
+// per triple suffice. For -100..100 that is 2,318 pairs (triple, n), so
+// 9,272 steps of at most 61 terms each. A pick counts per A.x (once per
+// filter) over every signed step (95,016 at -100..100), then per A.y for
+// its A.x over them again, then per A.z over those that fit A.x and A.y,
+// and takes its exercise among those of the one A it lands on. Both grow
+// with the square of the span: the steps with legs up to span / n.
 #include "list_index.h"
 
 #include "squares.h"
