@@ -115,10 +115,11 @@ ListIndex &indexOf(const SearchBounds &bounds) {
   return prepared;
 }
 
-// A pick passes over every step about three times, at some 8 times the
-// cost of the walk's work per exercise (measured at -20..20): picks are
-// cheaper while K exercises take fewer than N / 24 steps each.
-constexpr int64_t kPickCost = 24;
+// A pick takes about 80 ns per step of the index (at -20..20, 10 picks
+// over 3,072 steps in 2.4 ms), the walk that numbers the list about 24 ns
+// per exercise (0.57 s for its 23,747,424): picks are cheaper while the
+// exercises wanted times the steps times 4 stay below N.
+constexpr int64_t kPickCost = 4;
 
 // A handler for the passes that decide no exercise.
 void none(const Exercise &, void *) {}
