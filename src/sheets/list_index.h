@@ -71,8 +71,9 @@ struct ListIndex {
   std::vector<int64_t> byLength;
 };
 
-// Takes bounds (upper at most kMaxUpperBound) and an index; fills the index
-// for them.
+// Takes bounds (upper at most kMaxUpperBound, a span of at most 5000: N
+// grows with about its fifth power, 7.7 * 10^14 at -1000..100, and must
+// stay below 2^63) and an index; fills the index for them.
 void prepareList(const SearchBounds &bounds, ListIndex &index);
 
 // Takes a prepared index and a filter; returns how many exercises pass.
