@@ -28,8 +28,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: %s LOWER UPPER K\n", argv[0]);
     return 2;
   }
-  const SearchBounds bounds{static_cast<int32_t>(std::atoll(argv[1])),
-                            static_cast<int32_t>(std::atoll(argv[2]))};
+  const SearchBounds bounds{.lower = static_cast<int32_t>(std::atoll(argv[1])),
+                            .upper = static_cast<int32_t>(std::atoll(argv[2]))};
   const auto perSheet = static_cast<int32_t>(std::atoll(argv[3]));
   static ListIndex index;
   double start = processorSeconds();

@@ -41,12 +41,12 @@ int64_t sizeOf(Range range) {
 
 // Takes two ranges; returns their intersection.
 Range meet(Range a, Range b) {
-  return {std::max(a.low, b.low), std::min(a.high, b.high)};
+  return {.low = std::max(a.low, b.low), .high = std::min(a.high, b.high)};
 }
 
 // Takes a range and an offset; returns the range moved by it.
 Range shift(Range range, int64_t by) {
-  return {range.low + by, range.high + by};
+  return {.low = range.low + by, .high = range.high + by};
 }
 
 // Takes a range and a value; returns whether the range holds it.
@@ -70,8 +70,8 @@ struct Planes {
 Planes planesOf(const SearchBounds &bounds, const int64_t step[3]) {
   Planes planes;
   for (int k = 0; k < 3; ++k)
-    planes.box[k] = {std::max<int64_t>(bounds.lower, bounds.lower - step[k]),
-                     std::min<int64_t>(bounds.upper, bounds.upper - step[k])};
+    planes.box[k] = {.low = std::max<int64_t>(bounds.lower, bounds.lower - step[k]),
+                     .high = std::min<int64_t>(bounds.upper, bounds.upper - step[k])};
   // Two of the four values coincide just when |e_i| = |e_j|.
   for (int p = 0; p < 3; ++p) {
     int64_t ei = step[kPairs[p][0]], ej = step[kPairs[p][1]];
@@ -235,14 +235,14 @@ void addAlongY(ListIndex &index, const Planes &planes, int64_t ax) {
     for (int j = 0; j < planes.count[2]; ++j) {
       int64_t ay = fixed[i] + planes.excluded[2][j];
       if (holds(ys, ay))
-        addRange(row, lower, {ay, ay}, 1);
+        addRange(row, lower, {.low = ay, .high = ay}, 1);
     }
   }
   // The A.y that A.x rules out hold nothing.
   for (int i = 0; i < planes.count[0]; ++i) {
     int64_t ay = ax - planes.excluded[0][i];
     if (holds(ys, ay))
-      addRange(row, lower, {ay, ay}, -left(ay));
+      addRange(row, lower, {.low = ay, .high = ay}, -left(ay));
   }
 }
 
@@ -252,7 +252,7 @@ void addAlongY(ListIndex &index, const Planes &planes, int64_t ax) {
 void addAlongZ(ListIndex &index, const int64_t step[3], int64_t ax, int64_t ay) {
   const int64_t bx = ax + step[0], by = ay + step[1];
   const int64_t lower = index.bounds.lower, upper = index.bounds.upper;
-  const Range zs{std::max(lower, lower - step[2]), std::min(upper, upper - step[2])};
+  const Range zs{.low = std::max(lower, lower - step[2]), .high = std::min(upper, upper - step[2])};
   addRange(index.row, lower, zs, 1);
   // A.z or B.z on one of A.x, A.y, B.x, B.y.
   const int64_t taken[4] = {ax, ay, bx, by};
@@ -262,7 +262,7 @@ void addAlongZ(ListIndex &index, const int64_t step[3], int64_t ax, int64_t ay) 
     for (int64_t z : {value, value - step[2]}) {
       if (holds(zs, z) && std::find(ruled, ruled + ruledCount, z) == ruled + ruledCount) {
         ruled[ruledCount++] = z;
-        addRange(index.row, lower, {z, z}, -1);
+        addRange(index.row, lower, {.low = z, .high = z}, -1);
       }
     }
   }
@@ -295,7 +295,7 @@ void prepareFirsts(ListIndex &index, const ListFilter &filter) {
 void countAlongY(ListIndex &index, const ListFilter &filter, int64_t ax) {
   std::fill(index.row.begin(), index.row.end(), 0);
   visitSteps(index, filter, [&](const int64_t step[3], int32_t) {
-    if (holds({index.bounds.lower, index.bounds.upper}, ax + step[0]))
+    if (holds({.low = index.bounds.lower, .high = index.bounds.upper}, ax + step[0]))
       addAlongY(index, planesOf(index.bounds, step), ax);
   });
   sumUp(index.row);
@@ -307,14 +307,16 @@ void countAlongY(ListIndex &index, const ListFilter &filter, int64_t ax) {
 // many steps it kept.
 size_t countAlongZ(ListIndex &index, const ListFilter &filter, int64_t ax, int64_t ay) {
   std::fill(index.row.begin(), index.row.end(), 0);
-  const Range bounds{index.bounds.lower, index.bounds.upper};
+  const Range bounds{.low = index.bounds.lower, .high = index.bounds.upper};
   size_t count = 0;
   visitSteps(index, filter, [&](const int64_t step[3], int32_t parts) {
     const int64_t bx = ax + step[0], by = ay + step[1];
     if (!holds(bounds, bx) || !holds(bounds, by) || ax == ay || ax == by || bx == ay || bx == by)
       return;
-    index.offsets[count++] = {static_cast<int32_t>(step[0]), static_cast<int32_t>(step[1]),
-                              static_cast<int32_t>(step[2]), parts};
+    index.offsets[count++] = {.dx = static_cast<int32_t>(step[0]),
+                              .dy = static_cast<int32_t>(step[1]),
+                              .dz = static_cast<int32_t>(step[2]),
+                              .parts = parts};
     addAlongZ(index, step, ax, ay);
   });
   sumUp(index.row);
@@ -464,7 +466,8 @@ int listStrata(ListIndex &index, const ListFilter &filter, Stratum *out, int cap
       int64_t count = filter.direction == kAnyDirection ? byLength[length] : byLength[length] / 2;
       byLength[length] = 0;
       if (count > 0 && written < capacity)
-        out[written++] = {parts, static_cast<int64_t>(length), count};
+        out[written++] = {
+            .parts = parts, .partDistance = static_cast<int64_t>(length), .count = count};
     }
   }
   return written;
@@ -500,9 +503,10 @@ int64_t numberOf(ListIndex &index, const Candidate &candidate) {
   number += sumBelow(index, a[1]);
   size_t steps = countAlongZ(index, every, a[0], a[1]);
   number += sumBelow(index, a[2]);
-  const Offset own{static_cast<int32_t>(candidate.b.x - candidate.a.x),
-                   static_cast<int32_t>(candidate.b.y - candidate.a.y),
-                   static_cast<int32_t>(candidate.b.z - candidate.a.z), candidate.parts};
+  const Offset own{.dx = static_cast<int32_t>(candidate.b.x - candidate.a.x),
+                   .dy = static_cast<int32_t>(candidate.b.y - candidate.a.y),
+                   .dz = static_cast<int32_t>(candidate.b.z - candidate.a.z),
+                   .parts = candidate.parts};
   size_t count = keepFrom(index, steps, a);
   for (size_t i = 0; i < count; ++i)
     number += comesFirst(index.offsets[i], own);
