@@ -12,9 +12,10 @@
 //   - the browser's memory over ten 0..20 worksheets in a row in one tab,
 //     each saved, and its peak during the first;
 //   - how large a Blob of 1 MiB parts this browser still reads back whole;
-//   - a sheet at -10..10 (441,024 exercises): aufgaben-blatt's own run in a
-//     Worker of the page, and the click on "Zeigen" to the sheet shown,
-//     against the native aufgaben-blatt (beside NATIVE_PROGRAM), in turn.
+//   - a sheet at -10..10 (441,024 exercises) and at -100..100
+//     (128,700,752,400): aufgaben-blatt's own run in a Worker of the page,
+//     and the click on "Zeigen" to the sheet shown, against the native
+//     aufgaben-blatt (beside NATIVE_PROGRAM), in turn.
 //
 //   node bench/web.mjs PAGE.html NATIVE_PROGRAM NODE_MODULES CHROMIUM [RUNS [PARTS [FIREFOX]]]
 //
@@ -292,12 +293,12 @@ async function measureProgram(browser) {
   await page.close();
 }
 
-// Takes a browser; prints a sheet at -10..10 in the page, the program's own
-// run and the click on "Zeigen" to the sheet shown, against the native
-// aufgaben-blatt.
-async function measureSheet(browser) {
+// Takes a browser and two bounds; prints a sheet there in the page, the
+// program's own run and the click on "Zeigen" to the sheet shown, against
+// the native aufgaben-blatt.
+async function measureSheet(browser, lower, upper) {
   const sheetsPath = path.join(path.dirname(nativePath), 'aufgaben-blatt');
-  const args = ['--von', '-10', '--bis', '10', '--blatt', '7', '--format', 'html'];
+  const args = ['--von', lower, '--bis', upper, '--blatt', '7', '--format', 'html'];
   const native = () => {
     const started = performance.now();
     const run = spawnSync(sheetsPath, args, {stdio: ['ignore', openSync('/dev/null', 'w'),
@@ -309,12 +310,12 @@ async function measureSheet(browser) {
   const page = await openPage(browser);
   const shown = async () => {
     await page.$eval('#blatt-nummer', (field) => (field.value = '7'));
-    await page.$eval('#blatt-von', (field) => (field.value = '-10'));
-    await page.$eval('#blatt-bis', (field) => (field.value = '10'));
+    await page.$eval('#blatt-von', (field, value) => (field.value = value), lower);
+    await page.$eval('#blatt-bis', (field, value) => (field.value = value), upper);
     await page.click('#blatt-zeigen');
     return shownAfterClick(page, 'blatt-zustand=fertig');
   };
-  console.log('\n== A sheet at -10..10, aufgaben-blatt ' + args.join(' ') +
+  console.log(`\n== A sheet at ${lower}..${upper}, aufgaben-blatt ` + args.join(' ') +
               ` (${runs} runs in turn)`);
   const times = {native: [], module: [], click: []};
   native();
@@ -521,8 +522,10 @@ if (measured.has('click'))
   await measureClick(browser);
 if (measured.has('tasks'))
   await measureTasks(browser);
-if (measured.has('sheet'))
-  await measureSheet(browser);
+if (measured.has('sheet')) {
+  await measureSheet(browser, '-10', '10');
+  await measureSheet(browser, '-100', '100');
+}
 await browser.close();
 if (measured.has('memory'))
   await measureMemory('chrome');
