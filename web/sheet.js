@@ -49,9 +49,10 @@ const Sheet = (() => {
   const printHint = Page.byId('druck-hinweis');
 
   // Each field as the card's messages name it, the least and most it
-  // takes, and its option.
+  // takes, and its option. The lower bound goes down to aufgaben-blatt's
+  // lowest, -1000.
   const kFields = [
-    {field: lowerField, name: 'Die untere Grenze', least: -2147483648, most: 2147483647,
+    {field: lowerField, name: 'Die untere Grenze', least: -1000, most: 2147483647,
      option: '--von'},
     {field: upperField, name: 'Die obere Grenze', least: -2147483648, most: 100, option: '--bis'},
     {field: perSheetField, name: 'Die Zahl der Aufgaben je Blatt', least: 1, most: 100,

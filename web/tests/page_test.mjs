@@ -845,7 +845,9 @@ test('sheet: a sheet that is not there, bounds without exercises, wrong input', 
     [{lower: '-3', upper: '3', perSheet: '8', sheet: '1.5'},
      'Die Nummer des Blattes muss eine ganze Zahl sein, nicht „1.5“.', 'blatt-nummer'],
     [{lower: '-3000000000', upper: '3', perSheet: '8', sheet: '1'},
-     'Die untere Grenze muss mindestens -2.147.483.648 sein, nicht -3000000000.', 'blatt-von'],
+     'Die untere Grenze muss mindestens -1.000 sein, nicht -3000000000.', 'blatt-von'],
+    [{lower: '-1001', upper: '3', perSheet: '8', sheet: '1'},
+     'Die untere Grenze muss mindestens -1.000 sein, nicht -1001.', 'blatt-von'],
   ];
   for (const [choice, said, field] of cases) {
     await chooseSheet(page, choice);
