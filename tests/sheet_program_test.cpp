@@ -250,13 +250,14 @@ TEST(SheetProgram, WritesASheetOfWideBoundsAsTheWalkNumbersIt) {
       std::string task = platformLines("Aufgabe " + std::to_string(position) + " (" + nr + " von " +
                                        grouped(total) + ")\n" + given(e) + "\n");
       EXPECT_NE(run.output.find(task), std::string::npos) << task;
-      // The key's lines wrap: its first points, then its distances.
+      // The key: the step, the points (whose line may fold), the distances.
       const std::string points = divisionPoints(e);
-      size_t solution = run.output.find(nr + " (Aufgabe " + std::to_string(position++) +
-                                        "): " + points.substr(0, points.find(' ')));
+      size_t solution =
+          run.output.find(platformLines(nr + " (Aufgabe " + std::to_string(position++) + ")\n    " +
+                                        step(e) + "\n    " + points.substr(0, points.find(' '))));
       ASSERT_NE(solution, std::string::npos) << nr;
       EXPECT_EQ(run.output.find("    " + distances(e), solution),
-                run.output.find("    Abstand", solution))
+                run.output.find("    Länge", solution))
           << nr;
     }
     EXPECT_GE(position, 12);
