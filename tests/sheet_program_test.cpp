@@ -266,7 +266,8 @@ TEST(SheetProgram, WritesASheetOfWideBoundsAsTheWalkNumbersIt) {
 
 // What the program refuses: nothing on standard output, one line on
 // standard error that says what would work, status 2 for a command line
-// it cannot read, 1 for what it cannot give.
+// it cannot read (a number out of its range among them), 1 for what it
+// cannot give.
 TEST(SheetProgram, RefusesWithAClearMessage) {
   const struct {
     std::vector<std::string> arguments;
@@ -274,22 +275,46 @@ TEST(SheetProgram, RefusesWithAClearMessage) {
     const char *message;
   } cases[] = {
       {{"--seite", "2"}, 2, "unbekannte Option „--seite“ (mehr mit --help)"},
+      {{"--färbe"}, 2, "unbekannte Option „--färbe“ (mehr mit --help)"},
       {{"--von", "minus drei"},
        2,
-       "„--von“ erwartet eine ganze Zahl, nicht „minus drei“ (mehr mit --help)"},
+       "„--von“ erwartet eine ganze Zahl von -1000 bis 100, nicht „minus drei“ (mehr mit "
+       "--help)"},
+      // Only ASCII digits and signs make a number, on every system.
+      {{"--von", "−3"},
+       2,
+       "„--von“ erwartet eine ganze Zahl von -1000 bis 100, nicht „−3“ (mehr mit --help)"},
+      {{"--von", "３"},
+       2,
+       "„--von“ erwartet eine ganze Zahl von -1000 bis 100, nicht „３“ (mehr mit --help)"},
+      {{"--bis=－3"},
+       2,
+       "„--bis“ erwartet eine ganze Zahl von -1000 bis 100, nicht „－3“ (mehr mit --help)"},
       {{"--aufgaben", "0"},
        2,
-       "„--aufgaben“ erwartet eine Zahl von 1 bis 100, nicht „0“ (mehr mit --help)"},
-      {{"--bis", "101"}, 1, "die obere Grenze darf höchstens 100 sein, nicht 101"},
+       "„--aufgaben“ erwartet eine ganze Zahl von 1 bis 100, nicht „0“ (mehr mit --help)"},
+      {{"--bis", "101"},
+       2,
+       "„--bis“ erwartet eine ganze Zahl von -1000 bis 100, nicht „101“ (mehr mit --help)"},
+      {{"--bis", "2147483648"},
+       2,
+       "„--bis“ erwartet eine ganze Zahl von -1000 bis 100, nicht „2147483648“ (mehr mit "
+       "--help)"},
       {{"--von", "-1000000", "--bis", "101"},
        2,
-       "die untere Grenze muss mindestens -1000 sein, nicht -1000000"},
+       "„--von“ erwartet eine ganze Zahl von -1000 bis 100, nicht „-1000000“ (mehr mit --help)"},
       {{"--von", "-1001", "--format", "moodle", "--alle"},
        2,
-       "die untere Grenze muss mindestens -1000 sein, nicht -1001"},
+       "„--von“ erwartet eine ganze Zahl von -1000 bis 100, nicht „-1001“ (mehr mit --help)"},
       {{"--von", "7", "--bis", "3"},
+       2,
+       "die Grenzen sind vertauscht: die untere Grenze 7 liegt über der oberen 3 (mehr mit "
+       "--help)"},
+      {{"--blatt", "2", "--blatt", "3"}, 2, "„--blatt“ ist zweimal angegeben (mehr mit --help)"},
+      {{"--", "--alle"}, 2, "unerwartetes Argument „--alle“ (mehr mit --help)"},
+      {{"--von", "3", "--bis", "3"},
        1,
-       "zwischen 7 und 3 gibt es keine Aufgabe; weitere Grenzen geben welche, etwa --von -5 "
+       "zwischen 3 und 3 gibt es keine Aufgabe; weitere Grenzen geben welche, etwa --von -5 "
        "--bis 5"},
       {{"--von", "-2", "--bis", "2"},
        1,

@@ -152,7 +152,7 @@ Read readLine(std::vector<const char *> arguments) {
   return read;
 }
 
-TEST(ReadCommandLine, TakesEveryOptionInBothForms) {
+TEST(ReadCommandLine, TakesTheOptionsAndTheirDefaults) {
   Read read = readLine({"--von", "-3", "--bis=7", "--aufgaben", "12", "--blatt=2-5", "--format",
                         "html", "--ohne-loesungen", "--duplex"});
   ASSERT_EQ(read.command, Command::kWrite) << read.complaint;
@@ -177,15 +177,41 @@ TEST(ReadCommandLine, TakesEveryOptionInBothForms) {
   EXPECT_TRUE(defaults.choice.key);
   EXPECT_FALSE(defaults.choice.duplex);
 
-  Read all = readLine({"--alle", "--format", "moodle", "--von", "+0", "--bis", "2147483647"});
+  // "--" ends the options, and nothing needs to follow it.
+  Read all = readLine({"--alle", "--format", "moodle", "--von", "-1000", "--bis", "+100", "--"});
   ASSERT_EQ(all.command, Command::kWrite) << all.complaint;
   EXPECT_TRUE(all.choice.all);
   EXPECT_EQ(all.choice.format, SheetFormat::kMoodle);
-  EXPECT_EQ(all.choice.bounds.upper, 2147483647);
+  EXPECT_EQ(all.choice.bounds.lower, -1000);
+  EXPECT_EQ(all.choice.bounds.upper, 100);
 
   EXPECT_EQ(readLine({"--blatt", "3", "--help"}).command, Command::kHelp);
   EXPECT_EQ(readLine({"-h"}).command, Command::kHelp);
   EXPECT_EQ(readLine({"--version"}).command, Command::kVersion);
+}
+
+// Each option that takes a value takes it as the next argument and after
+// "=", alike.
+TEST(ReadCommandLine, TakesEachValueInBothForms) {
+  const struct {
+    const char *name;
+    const char *value;
+  } cases[] = {{"--von", "-3"},    {"--bis", "7"},   {"--aufgaben", "12"},
+               {"--blatt", "2-5"}, {"--blatt", "4"}, {"--format", "moodle"}};
+  auto same = [](const SheetChoice &x, const SheetChoice &y) {
+    return x.bounds.lower == y.bounds.lower && x.bounds.upper == y.bounds.upper &&
+           x.perSheet == y.perSheet && x.firstSheet == y.firstSheet && x.lastSheet == y.lastSheet &&
+           x.format == y.format;
+  };
+  for (const auto &c : cases) {
+    Read apart = readLine({c.name, c.value});
+    std::string joined = std::string(c.name) + "=" + c.value;
+    Read together = readLine({joined.c_str()});
+    ASSERT_EQ(apart.command, Command::kWrite) << joined << apart.complaint;
+    ASSERT_EQ(together.command, Command::kWrite) << joined << together.complaint;
+    EXPECT_TRUE(same(apart.choice, together.choice)) << joined;
+    EXPECT_FALSE(same(apart.choice, readLine({}).choice)) << joined;
+  }
 }
 
 TEST(ReadCommandLine, RefusesWhatItCannotRead) {
@@ -197,13 +223,35 @@ TEST(ReadCommandLine, RefusesWhatItCannotRead) {
       {{"-v"}, "unbekannte Option „-v“"},
       {{"blatt"}, "unerwartetes Argument „blatt“"},
       {{"--von"}, "„--von“ braucht einen Wert"},
-      {{"--von", "drei"}, "„--von“ erwartet eine ganze Zahl, nicht „drei“"},
-      {{"--bis", "3.5"}, "„--bis“ erwartet eine ganze Zahl, nicht „3.5“"},
-      {{"--bis", ""}, "„--bis“ erwartet eine ganze Zahl, nicht „“"},
-      {{"--bis=+-3"}, "„--bis“ erwartet eine ganze Zahl, nicht „+-3“"},
-      {{"--von", "-2147483649"}, "„--von“ erwartet eine ganze Zahl, nicht „-2147483649“"},
-      {{"--aufgaben", "0"}, "„--aufgaben“ erwartet eine Zahl von 1 bis 100, nicht „0“"},
-      {{"--aufgaben", "101"}, "„--aufgaben“ erwartet eine Zahl von 1 bis 100, nicht „101“"},
+      {{"--von", "drei"}, "„--von“ erwartet eine ganze Zahl von -1000 bis 100, nicht „drei“"},
+      {{"--bis", "3.5"}, "„--bis“ erwartet eine ganze Zahl von -1000 bis 100, nicht „3.5“"},
+      {{"--bis", ""}, "„--bis“ erwartet eine ganze Zahl von -1000 bis 100, nicht „“"},
+      {{"--bis=+-3"}, "„--bis“ erwartet eine ganze Zahl von -1000 bis 100, nicht „+-3“"},
+      {{"--von", "-2147483649"},
+       "„--von“ erwartet eine ganze Zahl von -1000 bis 100, nicht „-2147483649“"},
+      {{"--bis", "101"}, "„--bis“ erwartet eine ganze Zahl von -1000 bis 100, nicht „101“"},
+      {{"--bis", "2147483648"},
+       "„--bis“ erwartet eine ganze Zahl von -1000 bis 100, nicht „2147483648“"},
+      {{"--von", "-1001"}, "„--von“ erwartet eine ganze Zahl von -1000 bis 100, nicht „-1001“"},
+      {{"--bis", "-1001"}, "„--bis“ erwartet eine ganze Zahl von -1000 bis 100, nicht „-1001“"},
+      {{"--von", "101"}, "„--von“ erwartet eine ganze Zahl von -1000 bis 100, nicht „101“"},
+      // A minus sign (U+2212), a fullwidth digit and a fullwidth minus are
+      // no ASCII, and no number here.
+      {{"--von", "−3"}, "„--von“ erwartet eine ganze Zahl von -1000 bis 100, nicht „−3“"},
+      {{"--von", "３"}, "„--von“ erwartet eine ganze Zahl von -1000 bis 100, nicht „３“"},
+      {{"--von", "－3"}, "„--von“ erwartet eine ganze Zahl von -1000 bis 100, nicht „－3“"},
+      {{"--aufgaben", "0"}, "„--aufgaben“ erwartet eine ganze Zahl von 1 bis 100, nicht „0“"},
+      {{"--aufgaben", "101"}, "„--aufgaben“ erwartet eine ganze Zahl von 1 bis 100, nicht „101“"},
+      {{"--von", "7", "--bis", "3"},
+       "die Grenzen sind vertauscht: die untere Grenze 7 liegt über der oberen 3"},
+      {{"--von", "6"}, "die Grenzen sind vertauscht: die untere Grenze 6 liegt über der oberen 5"},
+      {{"--von", "1", "--von=2"}, "„--von“ ist zweimal angegeben"},
+      {{"--format", "html", "--format", "html"}, "„--format“ ist zweimal angegeben"},
+      {{"--alle", "--alle"}, "„--alle“ ist zweimal angegeben"},
+      {{"--duplex", "--duplex"}, "„--duplex“ ist zweimal angegeben"},
+      {{"--ohne-loesungen", "--ohne-loesungen"}, "„--ohne-loesungen“ ist zweimal angegeben"},
+      {{"--", "--von", "3"}, "unerwartetes Argument „--von“"},
+      {{"--", "--"}, "unerwartetes Argument „--“"},
       {{"--blatt", "0"},
        "„--blatt“ erwartet eine Blattnummer ab 1 wie 3 oder einen Bereich wie 3-5, nicht „0“"},
       {{"--blatt", "5-3"},
@@ -220,6 +268,48 @@ TEST(ReadCommandLine, RefusesWhatItCannotRead) {
     Read read = readLine(c.arguments);
     EXPECT_EQ(read.command, Command::kUsageError) << c.complaint;
     EXPECT_EQ(read.complaint, std::string(c.complaint) + " (mehr mit --help)");
+  }
+}
+
+// Takes a text; returns whether it is whole UTF-8: every sequence complete.
+bool wholeUtf8(const std::string &text) {
+  for (size_t i = 0; i < text.size();) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > text.size())
+      return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+        return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// A long argument is repeated up to its first 200 bytes, cut where a
+// character starts, then "…"; the closing quote and the hint stay.
+TEST(ReadCommandLine, CutsALongArgumentBetweenCharacters) {
+  std::string umlauts, odd = "x";
+  for (int i = 0; i < 300; ++i)
+    umlauts += "ä";
+  odd += umlauts;
+  const struct {
+    std::vector<const char *> arguments;
+    std::string complaint;
+  } cases[] = {
+      {{"--bis", umlauts.c_str()},
+       "„--bis“ erwartet eine ganze Zahl von -1000 bis 100, nicht „" + umlauts.substr(0, 200) +
+           "…“"},
+      {{"--bis", odd.c_str()},
+       "„--bis“ erwartet eine ganze Zahl von -1000 bis 100, nicht „" + odd.substr(0, 199) + "…“"},
+      {{odd.c_str()}, "unerwartetes Argument „" + odd.substr(0, 199) + "…“"},
+  };
+  for (const auto &c : cases) {
+    Read read = readLine(c.arguments);
+    EXPECT_EQ(read.command, Command::kUsageError);
+    EXPECT_EQ(read.complaint, c.complaint + " (mehr mit --help)");
+    EXPECT_TRUE(wholeUtf8(read.complaint)) << read.complaint;
   }
 }
 

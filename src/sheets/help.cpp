@@ -35,12 +35,19 @@ const std::string_view kSheetHelp =
     "  aufgaben-blatt --von -3 --bis 3 --aufgaben 8 --blatt 1-2 > blaetter.txt\n"
     "  aufgaben-blatt --von -3 --bis 3 --alle --format moodle > aufgaben.xml\n"
     "\n"
-    "Der Text ist UTF-8 (Umlaute, „·“, „−“); jedes Blatt und jede Lösung\n"
-    "beginnt mit einem Seitenvorschub, keine Zeile ist länger als 72 Zeichen.\n"
+    "Der Text ist UTF-8 (Umlaute, „·“, „−“); zwischen zwei Blättern oder\n"
+    "Lösungen steht ein Seitenvorschub, keine Zeile ist länger als 72 Zeichen.\n"
     "Drucken etwa mit: lp blaetter.txt. Das HTML-Blatt im Browser öffnen und\n"
     "drucken: A4, jede Seite beschriftet, ohne Kopf- und Fußzeilen des Browsers.\n"
     "\n"
-    "Exit-Status: 0, wenn alles geschrieben ist; 1 bei einem Fehler (keine\n"
-    "Aufgabe, kein solches Blatt, ein Schreibfehler); 2 bei falschem Aufruf.\n";
+    "Jede Option gilt einmal; eine zweimal angegebene wird abgelehnt. Nach --\n"
+    "folgt keine Option mehr.\n"
+    "\n"
+    "Exit-Status:\n"
+    "  0  alles geschrieben (auch wenn der Leser vorher aufhört, wie bei | head)\n"
+    "  1  keine Aufgabe zwischen den Grenzen, kein solches Blatt, zu viele\n"
+    "     Fragen für Moodle, oder ein Schreibfehler\n"
+    "  2  falscher Aufruf: eine unbekannte Option, ein fehlender Wert, eine Zahl\n"
+    "     außerhalb ihres Bereichs, vertauschte Grenzen, eine Option zweimal\n";
 
 const std::string_view kSheetVersion = "aufgaben-blatt (Aufgaben-Generator) " AUFGABEN_VERSION "\n";

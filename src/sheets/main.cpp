@@ -39,9 +39,6 @@ int main(int count, char **arguments) {
   case Command::kWrite:
     break;
   }
-  if (int refused = refuseBounds(choice, complaint))
-    endWithError(refused, {complaint.text, complaint.size});
-
   bool shown = isTerminal(kStandardError);
   int64_t total = countByFormula(
       choice.bounds, shown ? statusProgress(status, "Aufgaben werden gezählt") : Progress{});

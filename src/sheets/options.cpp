@@ -30,12 +30,29 @@ constexpr std::string_view kVersion = "--version";
 
 constexpr std::string_view kFormats[] = {"text", "html", "moodle"};
 
-// Takes a complaint and pieces of text; adds them to its text.
-void append(Complaint &complaint, std::initializer_list<std::string_view> pieces) {
+// The most bytes of an argument that a complaint repeats; a longer one is
+// cut there, at the start of a character, and shown with kCut.
+constexpr size_t kMostEchoed = 200;
+constexpr std::string_view kCut = "…";
+
+// Takes a text in UTF-8 and a size; returns the text cut to at most that
+// many bytes, at the start of a character (a byte that is no 10xxxxxx).
+std::string_view cutAtCharacter(std::string_view text, size_t most) {
+  if (text.size() <= most)
+    return text;
+  while (most > 0 && (static_cast<unsigned char>(text[most]) & 0xC0) == 0x80)
+    --most;
+  return {text.data(), most};
+}
+
+// Takes a complaint, pieces of text and the room they may fill; adds them
+// to its text, cut at the start of a character where the room ends.
+void append(Complaint &complaint, std::initializer_list<std::string_view> pieces,
+            size_t room = sizeof Complaint::text) {
   for (std::string_view piece : pieces) {
-    size_t size = std::min(piece.size(), sizeof complaint.text - complaint.size);
-    std::memcpy(complaint.text + complaint.size, piece.data(), size);
-    complaint.size += size;
+    piece = cutAtCharacter(piece, room - std::min(room, complaint.size));
+    std::memcpy(complaint.text + complaint.size, piece.data(), piece.size());
+    complaint.size += piece.size();
   }
 }
 
@@ -46,11 +63,23 @@ void say(Complaint &complaint, std::initializer_list<std::string_view> pieces) {
 }
 
 // Takes a complaint and the pieces of its text; writes them into it, with
-// the hint to ask for help, and returns kUsageError.
+// the hint to ask for help, which always has its room, and returns
+// kUsageError.
 Command complain(Complaint &complaint, std::initializer_list<std::string_view> pieces) {
-  say(complaint, pieces);
+  complaint.size = 0;
+  append(complaint, pieces, sizeof complaint.text - kAskForHelp.size());
   append(complaint, {kAskForHelp});
   return Command::kUsageError;
+}
+
+// Takes an argument; returns as much of it as a complaint repeats.
+std::string_view echoed(std::string_view argument) {
+  return cutAtCharacter(argument, kMostEchoed);
+}
+
+// Takes an argument; returns what shows that it was cut, or nothing.
+std::string_view cutMark(std::string_view argument) {
+  return argument.size() > kMostEchoed ? kCut : std::string_view();
 }
 
 // Numbers written into a complaint: each has a place of its own.
@@ -109,17 +138,57 @@ bool readNumber(std::string_view text, int64_t least, int64_t most, int64_t &val
   return true;
 }
 
+// The range of a bound: an upper bound above kMaxUpperBound gives no
+// exercise, and a lower bound above it none either; a lower bound below
+// kMinLowerBound takes too long, and an upper bound below it is swapped.
+constexpr int64_t kLeastBound = kMinLowerBound;
+constexpr int64_t kMostBound = kMaxUpperBound;
+
+// Takes a complaint, an option's name, its value and the range allowed;
+// says that the value is no whole number within that range, and returns
+// kUsageError.
+Command refuseNumber(Complaint &complaint, std::string_view name, std::string_view value,
+                     int64_t least, int64_t most) {
+  Figures figures;
+  return complain(complaint, {kOpen, name, kClose, " erwartet eine ganze Zahl von ",
+                              whole(figures, least), " bis ", whole(figures, most), ", nicht ",
+                              kOpen, echoed(value), cutMark(value), kClose});
+}
+
 } // namespace
 
 Command readCommandLine(int count, const char *const *arguments, SheetChoice &choice,
                         Complaint &complaint) {
   bool perSheetGiven = false;
+  // Each option counts once: a second one is refused, not taken over the
+  // first, so that a command line means what it says.
+  std::string_view given[16];
+  int givenCount = 0;
+  bool optionsEnded = false;
   for (int i = 0; i < count; ++i) {
     std::string_view argument = arguments[i];
+    if (optionsEnded || !argument.starts_with("-"))
+      return complain(complaint, {"unerwartetes Argument ", kOpen, echoed(argument),
+                                  cutMark(argument), kClose});
+    // "--" ends the options, as with getopt; this program takes nothing else.
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
     if (argument == kHelp || argument == kShortHelp)
       return Command::kHelp;
     if (argument == kVersion)
       return Command::kVersion;
+    // The others take a value, but for --ohne-loesungen, --duplex and
+    // --alle: --von -3, or --von=-3.
+    std::string_view name = before(argument, argument.find('='));
+    if (name != kLower && name != kUpper && name != kPerSheet && name != kSheets &&
+        name != kFormat && argument != kNoKey && argument != kDuplex && argument != kAll)
+      return complain(complaint,
+                      {"unbekannte Option ", kOpen, echoed(argument), cutMark(argument), kClose});
+    if (std::find(given, given + givenCount, name) != given + givenCount)
+      return complain(complaint, {kOpen, name, kClose, " ist zweimal angegeben"});
+    given[givenCount++] = name;
     if (argument == kNoKey) {
       choice.key = false;
       continue;
@@ -132,14 +201,6 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
       choice.all = true;
       continue;
     }
-    // The others take a value: --von -3, or --von=-3.
-    std::string_view name = before(argument, argument.find('='));
-    if (name != kLower && name != kUpper && name != kPerSheet && name != kSheets &&
-        name != kFormat) {
-      if (argument.starts_with("-"))
-        return complain(complaint, {"unbekannte Option ", kOpen, argument, kClose});
-      return complain(complaint, {"unerwartetes Argument ", kOpen, argument, kClose});
-    }
     std::string_view value;
     if (name.size() < argument.size()) {
       value = from(argument, name.size() + 1);
@@ -150,15 +211,12 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
     }
     int64_t number = 0;
     if (name == kLower || name == kUpper) {
-      if (!readNumber(value, INT32_MIN, INT32_MAX, number))
-        return complain(complaint, {kOpen, name, kClose, " erwartet eine ganze Zahl, nicht ", kOpen,
-                                    value, kClose});
+      if (!readNumber(value, kLeastBound, kMostBound, number))
+        return refuseNumber(complaint, name, value, kLeastBound, kMostBound);
       (name == kLower ? choice.bounds.lower : choice.bounds.upper) = static_cast<int32_t>(number);
     } else if (name == kPerSheet) {
       if (!readNumber(value, 1, kMaxPerSheet, number))
-        return complain(complaint,
-                        {kOpen, name, kClose, " erwartet eine Zahl von 1 bis 100, nicht ", kOpen,
-                         value, kClose});
+        return refuseNumber(complaint, name, value, 1, kMaxPerSheet);
       choice.perSheet = static_cast<int32_t>(number);
       perSheetGiven = true;
     } else if (name == kSheets) {
@@ -170,7 +228,7 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
         return complain(complaint, {kOpen, name, kClose,
                                     " erwartet eine Blattnummer ab 1 wie 3 oder einen Bereich wie "
                                     "3-5, nicht ",
-                                    kOpen, value, kClose});
+                                    kOpen, echoed(value), cutMark(value), kClose});
       choice.firstSheet = number;
       choice.lastSheet = dash == std::string_view::npos ? number : last;
       choice.sheetsGiven = true;
@@ -178,7 +236,7 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
       auto known = std::find(std::begin(kFormats), std::end(kFormats), value);
       if (known == std::end(kFormats))
         return complain(complaint, {kOpen, name, kClose, " erwartet text, html oder moodle, nicht ",
-                                    kOpen, value, kClose});
+                                    kOpen, echoed(value), cutMark(value), kClose});
       choice.format = static_cast<SheetFormat>(known - std::begin(kFormats));
     }
   }
@@ -186,21 +244,13 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
     return complain(complaint,
                     {kOpen, kAll, kClose, " nimmt jede Aufgabe der Liste; ", kOpen,
                      choice.sheetsGiven ? kSheets : kPerSheet, kClose, " passt nicht dazu"});
-  return Command::kWrite;
-}
-
-int refuseBounds(const SheetChoice &choice, Complaint &complaint) {
-  Figures figures;
-  if (choice.bounds.lower < kMinLowerBound) {
-    say(complaint, {"die untere Grenze muss mindestens ", whole(figures, kMinLowerBound),
-                    " sein, nicht ", whole(figures, choice.bounds.lower)});
-    return 2;
+  if (choice.bounds.lower > choice.bounds.upper) {
+    Figures figures;
+    return complain(complaint, {"die Grenzen sind vertauscht: die untere Grenze ",
+                                whole(figures, choice.bounds.lower), " liegt über der oberen ",
+                                whole(figures, choice.bounds.upper)});
   }
-  if (choice.bounds.upper <= kMaxUpperBound)
-    return 0;
-  say(complaint, {"die obere Grenze darf höchstens ", whole(figures, kMaxUpperBound),
-                  " sein, nicht ", whole(figures, choice.bounds.upper)});
-  return 1;
+  return Command::kWrite;
 }
 
 int refuseSelection(const SheetChoice &choice, const Listing &listing, Complaint &complaint) {

@@ -34,9 +34,12 @@ struct Complaint {
   size_t size;
 };
 
-// Takes the arguments after the program's name; fills choice from them and
-// returns what to do. For kUsageError, complaint says what is wrong and
-// how to ask for help.
+// Takes the arguments after the program's name, in UTF-8; fills choice
+// from them and returns what to do. For kUsageError, complaint says what
+// is wrong and how to ask for help: an unknown option or an argument that
+// is none ("--" ends the options), an option given twice, a value that is
+// missing, or no whole number within its range (each bound from
+// kMinLowerBound to kMaxUpperBound), or bounds the wrong way round.
 Command readCommandLine(int count, const char *const *arguments, SheetChoice &choice,
                         Complaint &complaint);
 
@@ -50,11 +53,6 @@ constexpr int64_t kMaxMoodleQuestions = 10000;
 // its N, 773,913,524,690,976, is far from the 2^63 that counts it (see
 // doc/performance.md).
 constexpr int32_t kMinLowerBound = -1000;
-
-// Takes the choice; returns 0 when its bounds can hold exercises, else the
-// status to end with, with complaint saying why: 2 for a lower bound below
-// kMinLowerBound, 1 for an upper bound above kMaxUpperBound.
-int refuseBounds(const SheetChoice &choice, Complaint &complaint);
 
 // Takes the choice and the listing of the exercises within its bounds;
 // returns 0 when what it asks for is there, else 1, with complaint saying why and what

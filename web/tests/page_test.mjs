@@ -829,8 +829,7 @@ test('sheet: a sheet that is not there, bounds without exercises, wrong input', 
     [{lower: '-3', upper: '3', perSheet: '8', sheet: '13'},
      'Blatt 13 gibt es nicht: bei diesen Grenzen gibt es 12 Blätter zu je 8 Aufgaben.', ''],
     [{lower: '7', upper: '3', perSheet: '8', sheet: '1'},
-     'Zwischen 7 und 3 gibt es keine Aufgabe. Andere Grenzen geben welche, etwa untere ' +
-         'Grenze -5 und obere Grenze 5.', ''],
+     'Die Grenzen sind vertauscht: die untere Grenze 7 liegt über der oberen 3', ''],
     [{lower: '-2', upper: '2', perSheet: '8', sheet: '1'},
      'Zwischen -2 und 2 gibt es keine Aufgabe. Andere Grenzen geben welche, etwa untere ' +
          'Grenze -5 und obere Grenze 5.', ''],
