@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <regex>
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -15,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -175,29 +178,133 @@ TEST(SheetProgram, ReportsAFullDisk) {
   close(child.error);
 }
 
-// Counting wide bounds takes a while: at a terminal, standard error shows
-// how far it has come, in place, and is blank again when the sheet is
-// written; anywhere else it stays quiet.
-TEST(SheetProgram, ShowsProgressOnlyAtATerminal) {
+// A pseudo-terminal: the side a program writes to, and the side that reads
+// what the terminal is given.
+struct Terminal {
+  int screen;
+  int keyboard;
+};
+
+// Takes nothing; opens a pseudo-terminal, as a terminal emulator does.
+Terminal openTerminal() {
   int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  ASSERT_EQ(grantpt(terminal), 0);
-  ASSERT_EQ(unlockpt(terminal), 0);
+  EXPECT_GE(terminal, 0);
+  EXPECT_EQ(grantpt(terminal), 0);
+  EXPECT_EQ(unlockpt(terminal), 0);
   int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-  ASSERT_GE(screen, 0);
+  EXPECT_GE(screen, 0);
+  return {screen, terminal};
+}
+
+// Takes what a terminal was given; returns the lines it shows then, as a
+// terminal without a width limit: a carriage return goes back to the
+// start of the line, a line feed to the next line, and each character
+// takes the place under the cursor. Blanks at the end of a line, and
+// empty lines at the end, do not show.
+std::vector<std::u32string> screenOf(std::string_view given) {
+  std::vector<std::u32string> lines(1);
+  size_t row = 0, column = 0;
+  for (size_t i = 0; i < given.size();) {
+    auto lead = static_cast<unsigned char>(given[i]);
+    size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length && i + k < given.size(); ++k)
+      character = character << 6 | (static_cast<unsigned char>(given[i + k]) & 0x3F);
+    i += length;
+    if (character == '\r') {
+      column = 0;
+    } else if (character == '\n') {
+      lines.resize(++row + 1);
+      column = 0;
+    } else {
+      std::u32string &line = lines[row];
+      if (line.size() <= column)
+        line.resize(column + 1, U' ');
+      line[column++] = character;
+    }
+  }
+  for (std::u32string &line : lines)
+    line.erase(line.find_last_not_of(U' ') + 1);
+  while (!lines.empty() && lines.back().empty())
+    lines.pop_back();
+  return lines;
+}
+
+// Takes what a terminal was given; returns each percentage of the status
+// line, in order.
+std::vector<int> percentagesIn(const std::string &given) {
+  static const std::regex percentage("… ([0-9]+) %");
+  std::vector<int> found;
+  for (auto at = std::sregex_iterator(given.begin(), given.end(), percentage);
+       at != std::sregex_iterator(); ++at)
+    found.push_back(std::stoi((*at)[1].str()));
+  return found;
+}
+
+// The program at a terminal, its sheets or its message there too: the
+// terminal shows them as on any other output, with nothing of the status
+// line left in or before them (which showed meanwhile), whether the sheets
+// are written in one go or in chunks with passes between them, a sheet is
+// refused after counting, or a full disk ends the run.
+TEST(SheetProgram, KeepsTheTerminalClean) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool full; // the sheets to /dev/full, not to the terminal
+  } cases[] = {
+      {{"--von", "-20", "--bis", "20"}, false},
+      {{"--von", "-14", "--bis", "14", "--aufgaben", "100", "--blatt", "1-101", "--ohne-loesungen"},
+       false},
+      {{"--von", "-14", "--bis", "14", "--blatt", "99999999"}, false},
+      {{"--von", "-16", "--bis", "16", "--alle"}, true},
+  };
+  for (const auto &c : cases) {
+    const std::string line = c.arguments[0] + " " + c.arguments[1] + " ... " + c.arguments.back() +
+                             (c.full ? " > /dev/full" : "");
+    // What the same run writes to pipes, or for the full disk its message.
+    Finished expected =
+        c.full
+            ? Finished{"", "aufgaben-blatt: Schreibfehler: kein Platz mehr auf dem Datentraeger\n",
+                       1}
+            : runProgram(AUFGABEN_BLATT, "", c.arguments);
+    Terminal terminal = openTerminal();
+    int full = open("/dev/full", O_WRONLY);
+    Child child = startChild(AUFGABEN_BLATT, kClosed, c.full ? full : terminal.screen,
+                             terminal.screen, c.arguments);
+    close(terminal.screen);
+    close(full);
+    // The terminal's reads end when the program has closed its side.
+    std::string given = readFor(terminal.keyboard, 120000);
+    close(terminal.keyboard);
+    EXPECT_EQ(waitChild(child, 5000), expected.status) << line;
+    EXPECT_NE(given.find("Aufgaben werden gezählt … "), std::string::npos) << line;
+    EXPECT_TRUE(screenOf(given) == screenOf(expected.output + expected.errors))
+        << line << "\n"
+        << given.substr(0, 2000);
+  }
+}
+
+// Counting wide bounds takes a while: at a terminal, standard error shows
+// how far the whole job has come, on one line whose percentage only grows,
+// and is blank again at the end; anywhere else it stays quiet.
+TEST(SheetProgram, ShowsProgressOnlyAtATerminal) {
+  Terminal terminal = openTerminal();
   int nowhere = open("/dev/null", O_WRONLY);
-  const std::vector<std::string> wide = {"--von", "-16", "--bis", "16"};
-  Child child = startChild(AUFGABEN_BLATT, kClosed, nowhere, screen, wide);
-  close(screen);
-  // The terminal's reads end when the program has closed its side.
-  std::string shown = readFor(terminal, 30000);
-  close(terminal);
+  const std::vector<std::string> wide = {"--von",      "-16", "--bis",   "16",
+                                         "--aufgaben", "100", "--blatt", "1-101"};
+  Child child = startChild(AUFGABEN_BLATT, kClosed, nowhere, terminal.screen, wide);
+  close(terminal.screen);
+  std::string shown = readFor(terminal.keyboard, 30000);
+  close(terminal.keyboard);
   EXPECT_EQ(waitChild(child, 5000), 0);
-  EXPECT_NE(shown.find("\rAufgaben werden gezählt … 0 %"), std::string::npos) << shown;
+  EXPECT_TRUE(shown.starts_with("\rAufgaben werden gezählt … 0 %")) << shown;
   EXPECT_NE(shown.find("\rAufgaben werden geschrieben … "), std::string::npos) << shown;
+  std::vector<int> percentages = percentagesIn(shown);
+  EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end())) << shown;
+  EXPECT_GE(percentages.size(), 2u) << shown;
+  EXPECT_TRUE(screenOf(shown).empty()) << shown;
   EXPECT_TRUE(shown.ends_with(" \r")) << shown;
 
-  Finished quiet = runProgram(AUFGABEN_BLATT, "", wide);
+  Finished quiet = runProgram(AUFGABEN_BLATT, "", {"--von", "-10", "--bis", "10"});
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.errors, "");
   close(nowhere);

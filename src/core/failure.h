@@ -3,11 +3,22 @@
 // the program, and a failing status.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // Takes the program's name, with which its messages begin; keeps it (a
 // literal, or anything else that lives as long as the process).
 void nameProgram(const char *name);
+
+// Takes how many characters a line on standard error shows that is not
+// done yet (a status line at a terminal, written over in place), or 0
+// when none is; a message, or the end after a reader went away, blanks it
+// out first, so that nothing follows it on its line.
+void noteOpenLine(size_t width);
+
+// Takes nothing; blanks out the line noted open, if any, and leaves the
+// cursor at its start.
+void blankOpenLine();
 
 // Takes a status and up to three pieces of a message; writes
 // "NAME: MESSAGE\n" to standard error and ends the process with that

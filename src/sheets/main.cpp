@@ -13,8 +13,8 @@
 
 namespace {
 
-// Where the sheets go, and the line that shows how far the long passes
-// are, for a person at a terminal.
+// Where the sheets go, and the line that shows how far the job has come,
+// for a person at a terminal.
 Output out{.fd = kStandardOutput, .used = 0, .buffer = {}};
 StatusLine status;
 
@@ -39,19 +39,11 @@ int main(int count, char **arguments) {
   case Command::kWrite:
     break;
   }
-  bool shown = isTerminal(kStandardError);
-  int64_t total = countByFormula(
-      choice.bounds, shown ? statusProgress(status, "Aufgaben werden gezählt") : Progress{});
-  clearStatus(status);
-  Listing listing = makeListing(total, choice.perSheet);
-  if (int refused = refuseSelection(choice, listing, complaint))
-    endWithError(refused, {complaint.text, complaint.size});
-
   const Layout &layout = choice.format == SheetFormat::kHtml     ? kHtmlLayout
                          : choice.format == SheetFormat::kMoodle ? kMoodleLayout
                                                                  : kTextLayout;
   Heading heading{.bounds = choice.bounds,
-                  .listing = listing,
+                  .listing = makeListing(0, choice.perSheet),
                   .all = choice.all,
                   .firstSheet = choice.firstSheet,
                   .lastSheet = choice.lastSheet,
@@ -60,8 +52,24 @@ int main(int count, char **arguments) {
                   .duplex = choice.duplex,
                   .exercises = nullptr,
                   .count = 0};
+  // The progress shows at a terminal, on one line for the whole job: the
+  // count (at once, by formula), then the passes that write. Where the
+  // sheets go to a terminal too, it is gone before they start and stays
+  // gone.
+  bool shown = isTerminal(kStandardError);
+  bool sheetsShown = isTerminal(kStandardOutput);
+  const int64_t passes = writingPasses(heading, layout);
+  startStatus(status, passes);
+  heading.listing.total = countByFormula(
+      choice.bounds, shown ? statusProgress(status, "Aufgaben werden gezählt", 0) : Progress{});
+  heading.listing = makeListing(heading.listing.total, choice.perSheet);
+  if (int refused = refuseSelection(choice, heading.listing, complaint))
+    endWithError(refused, {complaint.text, complaint.size});
+  if (sheetsShown)
+    clearStatus(status);
   writeSheets(out, heading, layout,
-              shown ? statusProgress(status, "Aufgaben werden geschrieben") : Progress{});
+              shown && !sheetsShown ? statusProgress(status, "Aufgaben werden geschrieben", passes)
+                                    : Progress{});
   clearStatus(status);
   flushOutput(out);
   return 0;

@@ -65,7 +65,27 @@ void writeGathered(Output &out, Heading &heading, const Layout &layout, int64_t 
   ++heading.pages;
 }
 
+// Takes the heading and the layout; returns whether keys are written.
+bool withKeys(const Heading &heading, const Layout &layout) {
+  return heading.key && layout.solution != nullptr;
+}
+
+// Takes the heading; returns how many sheets a chunk holds.
+int64_t chunkOf(const Heading &heading) {
+  return kKeptCapacity / heading.listing.perSheet;
+}
+
 } // namespace
+
+int64_t writingPasses(const Heading &heading, const Layout &layout) {
+  const bool keys = withKeys(heading, layout);
+  if (heading.all)
+    return keys ? 2 : 1;
+  const int64_t chunk = chunkOf(heading);
+  const int64_t chunks = (heading.lastSheet - heading.firstSheet) / chunk + 1;
+  // A run of one chunk writes its keys from what it gathered for its sheets.
+  return keys && chunks > 1 ? 2 * chunks : chunks;
+}
 
 void writeSheets(Output &out, Heading heading, const Layout &layout, const Progress &progress) {
   layout.begin(out, heading);
@@ -74,8 +94,8 @@ void writeSheets(Output &out, Heading heading, const Layout &layout, const Progr
     layout.end(out, heading);
     return;
   }
-  const int64_t chunk = kKeptCapacity / heading.listing.perSheet;
-  const bool keys = heading.key && layout.solution != nullptr;
+  const int64_t chunk = chunkOf(heading);
+  const bool keys = withKeys(heading, layout);
   const bool once = heading.lastSheet - heading.firstSheet < chunk;
   for (int64_t first = heading.firstSheet; first <= heading.lastSheet; first += chunk) {
     int64_t last = std::min(heading.lastSheet, first + chunk - 1);

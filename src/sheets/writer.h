@@ -11,3 +11,7 @@
 // run is gathered in chunks of whole sheets, one pass over the list each,
 // and the whole list goes out as the search finds it.
 void writeSheets(Output &out, Heading heading, const Layout &layout, const Progress &progress);
+
+// Takes the heading and the layout; returns how many passes over the list
+// writeSheets makes for them.
+int64_t writingPasses(const Heading &heading, const Layout &layout);
