@@ -31,6 +31,19 @@ std::vector<Exercise> listOf(SearchBounds bounds) {
   return list;
 }
 
+// The same list from the search the program uses, which search_test checks
+// against every candidate: fast enough for the 17.088 exercises at -6..6.
+std::vector<Exercise> searchedListOf(SearchBounds bounds) {
+  std::vector<Exercise> list;
+  searchExercises(
+      bounds,
+      [](const Exercise &e, void *context) {
+        static_cast<std::vector<Exercise> *>(context)->push_back(e);
+      },
+      &list);
+  return list;
+}
+
 // Takes a value of an exercise; returns it as "%.0f" writes it.
 std::string whole(double value) {
   return std::to_string(static_cast<long long>(value));
@@ -137,41 +150,109 @@ TEST(SheetProgram, WritesASheetAndItsKeyExactly) {
                     "\n"));
 }
 
-// A run of sheets: each sheet on a page of its own, then each key; every
-// task and every solution is the search's exercise of its number, sheet S
-// holding the numbers S, S + T, ...
-TEST(SheetProgram, WritesARunOfSheetsThenTheirKeys) {
-  const std::vector<Exercise> list = listOf({-4, 4});
-  const long long total = static_cast<long long>(list.size());
-  const long long perSheet = 30, sheets = (total + perSheet - 1) / perSheet;
-  ASSERT_GE(sheets, 4);
-  Finished run =
-      runProgram(kSheets, "", {"--von", "-4", "--bis", "4", "--aufgaben", "30", "--blatt", "2-4"});
-  ASSERT_EQ(run.status, 0) << run.errors;
-  std::vector<std::string> pages = split(run.output, "\f");
-  ASSERT_EQ(pages.size(), 6u);
-  for (long long sheet = 2; sheet <= 4; ++sheet) {
-    const std::string &tasks = pages[static_cast<size_t>(sheet - 2)];
-    const std::string &key = pages[static_cast<size_t>(sheet + 1)];
-    const std::string of = "Blatt " + std::to_string(sheet) + " von " + std::to_string(sheets);
-    EXPECT_TRUE(tasks.starts_with(platformLines("Teilpunkte einer Strecke im Raum\n" + of)))
-        << tasks.substr(0, 200);
-    EXPECT_TRUE(key.starts_with(platformLines("Lösungen zu " + of + "\n" + of))) << key;
-    long long position = 1;
-    for (long long number = sheet; number <= total; number += sheets, ++position) {
-      const Exercise &e = list[static_cast<size_t>(number - 1)];
-      const std::string nr = "Nr. " + grouped(number);
-      std::string task = platformLines("Aufgabe " + std::to_string(position) + " (" + nr + " von " +
-                                       grouped(total) + ")\n" + given(e) + "\n");
-      EXPECT_NE(tasks.find(task), std::string::npos) << task;
-      std::string points = divisionPoints(e);
-      points.pop_back();
-      std::string solution =
-          platformLines(nr + " (Aufgabe " + std::to_string(position) + ")\n" + "    " + step(e) +
-                        "\n    " + points + "\n    " + distances(e) + "\n");
-      EXPECT_NE(key.find(solution), std::string::npos) << solution;
+// Takes a text and a piece; returns how often the piece occurs in it.
+size_t occurrences(const std::string &text, const std::string &piece) {
+  size_t found = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++found;
+  return found;
+}
+
+// Runs of sheets: each sheet on a page of its own, then each key; every
+// sheet holds just its own exercises, as many as its size, and its key
+// their solutions, where sheet S holds the numbers S, S + T, ... and the
+// search gives each number's exercise. Among them a run of more sheets
+// than are gathered at once (two chunks, with sheets of 100 and of 99
+// exercises), and one of wide exercises, whose key lines are folded.
+TEST(SheetProgram, WritesRunsOfSheetsThenTheirKeys) {
+  const struct {
+    int lower, upper;
+    long long perSheet, first, last;
+  } cases[] = {
+      {-4, 4, 30, 2, 4},
+      {-6, 6, 100, 70, 171},
+      {15, 50, 3, 2, 3},
+  };
+  for (const auto &c : cases) {
+    const std::vector<Exercise> list = searchedListOf({c.lower, c.upper});
+    const long long total = static_cast<long long>(list.size());
+    const long long sheets = (total + c.perSheet - 1) / c.perSheet;
+    ASSERT_GE(sheets, c.last);
+    const std::string range = std::to_string(c.first) + "-" + std::to_string(c.last);
+    Finished run = runProgram(kSheets, "",
+                              {"--von", std::to_string(c.lower), "--bis", std::to_string(c.upper),
+                               "--aufgaben", std::to_string(c.perSheet), "--blatt", range});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> pages = split(run.output, "\f");
+    const long long count = c.last - c.first + 1;
+    ASSERT_EQ(pages.size(), static_cast<size_t>(2 * count)) << range;
+    for (long long sheet = c.first; sheet <= c.last; ++sheet) {
+      const std::string &tasks = pages[static_cast<size_t>(sheet - c.first)];
+      std::string key = pages[static_cast<size_t>(sheet - c.first + count)];
+      const long long size = (total - sheet) / sheets + 1;
+      const std::string of = "Blatt " + grouped(sheet) + " von " + grouped(sheets);
+      const std::string facts = of + " · Grenzen " + std::to_string(c.lower) + " bis " +
+                                std::to_string(c.upper) + " · " + grouped(size) + " von " +
+                                grouped(total) + " Aufgaben\n";
+      EXPECT_TRUE(tasks.starts_with(platformLines("Teilpunkte einer Strecke im Raum\n" + facts)))
+          << tasks.substr(0, 200);
+      EXPECT_TRUE(key.starts_with(platformLines("Lösungen zu " + of + "\n" + facts))) << of;
+      EXPECT_EQ(occurrences(tasks, platformLines("\nAufgabe ")), static_cast<size_t>(size)) << of;
+      EXPECT_EQ(occurrences(key, " (Aufgabe "), static_cast<size_t>(size)) << of;
+      // A folded line of points goes on, indented, with a point past P0.
+      std::vector<std::string> folded = split(key, platformLines("\n    P"));
+      key = folded[0];
+      for (size_t i = 1; i < folded.size(); ++i)
+        key += (folded[i].starts_with("0") ? platformLines("\n    P") : " P") + folded[i];
+      long long position = 1;
+      for (long long number = sheet; number <= total; number += sheets, ++position) {
+        const Exercise &e = list[static_cast<size_t>(number - 1)];
+        const std::string nr = "Nr. " + grouped(number);
+        std::string task = platformLines("Aufgabe " + std::to_string(position) + " (" + nr +
+                                         " von " + grouped(total) + ")\n" + given(e) + "\n");
+        EXPECT_NE(tasks.find(task), std::string::npos) << task;
+        std::string points = divisionPoints(e);
+        points.pop_back();
+        std::string solution =
+            platformLines(nr + " (Aufgabe " + std::to_string(position) + ")\n    " + step(e) +
+                          "\n    " + points + "\n    " + distances(e) + "\n");
+        EXPECT_NE(key.find(solution), std::string::npos) << solution;
+      }
     }
-    EXPECT_EQ(position - 1, (total - sheet) / sheets + 1);
+  }
+}
+
+// Without the key: the sheets alone, in each form. As text, the very
+// pages of the run with the key, up to its first key; as HTML no key;
+// in Moodle XML the same questions, without the worked solution.
+TEST(SheetProgram, LeavesOutTheKey) {
+  const std::vector<std::string> run = {"--von",      "-3", "--bis",   "3",
+                                        "--aufgaben", "8",  "--blatt", "2-3"};
+  const struct {
+    const char *format;
+    const char *keyStart; // what the key begins with, and only the key holds
+  } cases[] = {
+      {"text", "\fLösungen zu Blatt 2 von 12"},
+      {"html", "Lösungen zu Blatt 2 von 12"},
+      {"moodle", "<generalfeedback"},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> arguments = run;
+    arguments.insert(arguments.end(), {"--format", c.format});
+    Finished with = runProgram(kSheets, "", arguments);
+    arguments.push_back("--ohne-loesungen");
+    Finished without = runProgram(kSheets, "", arguments);
+    ASSERT_EQ(with.status, 0) << with.errors;
+    ASSERT_EQ(without.status, 0) << without.errors;
+    size_t keyAt = with.output.find(c.keyStart);
+    ASSERT_NE(keyAt, std::string::npos) << c.format;
+    EXPECT_EQ(without.output.find(c.keyStart), std::string::npos) << c.format;
+    EXPECT_EQ(without.output.find("Lösungen"), std::string::npos) << c.format;
+    if (std::string(c.format) == "text") {
+      EXPECT_EQ(without.output, with.output.substr(0, keyAt));
+    } else if (std::string(c.format) == "moodle") {
+      EXPECT_EQ(occurrences(without.output, "<question type=\"cloze\">"), 16u);
+    }
   }
 }
 
