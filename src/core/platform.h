@@ -22,6 +22,12 @@ constexpr int kReaderGone = -1;
 // system's own text conventions.
 void prepareStandardStreams();
 
+// Takes main's count and arguments; returns the arguments in UTF-8, as the
+// person typed them: on Windows read again from the command line as
+// UTF-16 (the code page's would turn "−3" into "-3" and "ä" into "?"), on
+// the other systems as they are. They live as long as the process.
+char **argumentsInUtf8(int count, char **arguments);
+
 // Takes a descriptor and a buffer; waits until input is there and reads at
 // most size bytes of it. Returns how many, or 0 at end of input or when
 // nothing more can be read.

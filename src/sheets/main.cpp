@@ -23,6 +23,7 @@ StatusLine status;
 int main(int count, char **arguments) {
   nameProgram("aufgaben-blatt");
   prepareStandardStreams();
+  arguments = argumentsInUtf8(count, arguments);
   SheetChoice choice;
   Complaint complaint;
   switch (readCommandLine(count - 1, arguments + 1, choice, complaint)) {

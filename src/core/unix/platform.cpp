@@ -47,6 +47,10 @@ void prepareStandardStreams() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+char **argumentsInUtf8(int, char **arguments) {
+  return arguments;
+}
+
 size_t readInput(int fd, char *buffer, size_t size) {
   for (;;) {
     ssize_t got = read(fd, buffer, size);

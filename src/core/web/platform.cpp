@@ -62,6 +62,10 @@ void prepareStandardStreams() {
   // The page takes and gives bytes as they are.
 }
 
+char **argumentsInUtf8(int, char **arguments) {
+  return arguments;
+}
+
 size_t readInput(int, char *buffer, size_t size) {
   return pageRead(buffer, size);
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
+#include <string>
 
 namespace {
 
@@ -53,7 +54,7 @@ HANDLE connect(int mode, bool childReads, int &mine) {
 Child startChild(const char *path, int input, int output, int error,
                  const std::vector<std::string> &arguments) {
   Child child{0, -1, -1, -1};
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = connect(input, true, child.input);
@@ -66,12 +67,17 @@ Child startChild(const char *path, int input, int output, int error,
   }
   // Each argument in quotes; the tests' arguments hold no quote and do not
   // end in a backslash, so nothing else needs escaping.
+  // The arguments are UTF-8 and go over as UTF-16, as a person types them
+  // at a console, whatever the code page.
   std::string commandLine = std::string("\"") + path + "\"";
   for (const std::string &argument : arguments)
     commandLine += " \"" + argument + "\"";
+  int size = MultiByteToWideChar(CP_UTF8, 0, commandLine.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, commandLine.c_str(), -1, wide.data(), size);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process))
+  if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                      &process))
     fail("CreateProcess");
   CloseHandle(process.hThread);
   for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
