@@ -41,7 +41,7 @@ int main(int argc, char **argv) {
     std::printf("no exercise\n");
     return 0;
   }
-  const Listing listing = makeListing(total, perSheet);
+  const Listing listing = makeListing(total, perSheet, total);
   const int64_t sheet = listing.sheets < 7 ? listing.sheets : 7;
   const int64_t size = sheetSize(listing, sheet);
   for (int64_t position = 1; position <= size; ++position)

@@ -27,7 +27,7 @@ TEST(Listing, PartitionsTheListIntoSheetsOfEvenSize) {
       {1, 1, 1},       {7, 1, 7},       {10, 3, 4},   {101, 10, 11}, {441024, 7, 63004},
   };
   for (const auto &c : cases) {
-    Listing listing = makeListing(c.total, c.perSheet);
+    Listing listing = makeListing(c.total, c.perSheet, c.total);
     ASSERT_EQ(listing.sheets, c.sheets) << c.total << " " << c.perSheet;
     std::vector<int> seen(static_cast<size_t>(c.total + 1), 0);
     int64_t smallest = c.total, largest = 0;
@@ -92,7 +92,7 @@ TEST(Passes, NumberTheExercisesInTheOrderOfTheSearch) {
 
   std::vector<Seen> visited;
   visitExercises(
-      bounds, total,
+      bounds, total, PartsFilter{},
       [](const Numbered &found, void *context) {
         const Exercise &e = *found.exercise;
         static_cast<std::vector<Seen> *>(context)->push_back({found.number, {e.a, e.b, e.parts}});
@@ -105,9 +105,9 @@ TEST(Passes, NumberTheExercisesInTheOrderOfTheSearch) {
   }
 
   const int32_t perSheet = 7;
-  Listing listing = makeListing(total, perSheet);
+  Listing listing = makeListing(total, perSheet, total);
   std::vector<KeptExercise> kept(kKeptCapacity);
-  gatherSheets(bounds, listing, 2, 4, kept.data(), {});
+  gatherSheets(bounds, listing, PartsFilter{}, 2, 4, kept.data(), {});
   for (int64_t sheet = 2; sheet <= 4; ++sheet) {
     for (int64_t position = 1; position <= sheetSize(listing, sheet); ++position) {
       const KeptExercise &one = kept[static_cast<size_t>((sheet - 2) * perSheet + position - 1)];

@@ -25,6 +25,9 @@ struct Heading {
   // whole list, which goes out as the search finds it.
   const KeptExercise *exercises;
   int64_t count;
+  SheetOrder order;
+  PartsFilter parts;
+  bool groups; // the run labelled as group versions, A, B, ...
 };
 
 // The steps of a document, in the order writeSheets takes them: begin;

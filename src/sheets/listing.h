@@ -7,6 +7,7 @@
 // are versions of one test.
 #pragma once
 
+#include "order.h"
 #include "search.h"
 
 #include <cstdint>
@@ -15,13 +16,15 @@ constexpr int32_t kMaxPerSheet = 100;
 
 // The list and its sheets.
 struct Listing {
-  int64_t total;    // N, every exercise within the bounds
+  int64_t total;    // the exercises on the sheets: N, or those --teile keeps
   int32_t perSheet; // K
   int64_t sheets;   // T
+  int64_t whole;    // N, every exercise within the bounds
 };
 
-// Takes N (at least 1) and K (1 to kMaxPerSheet); returns the listing.
-Listing makeListing(int64_t total, int32_t perSheet);
+// Takes the exercises on the sheets (at least 1), K (1 to kMaxPerSheet)
+// and N; returns the listing.
+Listing makeListing(int64_t total, int32_t perSheet, int64_t whole);
 
 // Takes a listing and a sheet (1 to T); returns how many exercises it
 // holds: N / T rounded up or down (sheets differ by at most one, the
@@ -57,11 +60,17 @@ int64_t countByFormula(const SearchBounds &bounds, const Progress &progress);
 // returns N. The progress goes by A.x, as N is not known yet.
 int64_t countExercises(const SearchBounds &bounds, const Progress &progress);
 
-// Takes the bounds, N, a handler with its context and how to report
-// progress; calls the handler with every exercise of the list, numbered
-// from 1.
-void visitExercises(const SearchBounds &bounds, int64_t total, NumberedHandler handler,
-                    void *context, const Progress &progress);
+// Takes the bounds, where to put the strata (kMaxStrata of them), and how
+// to report progress; returns N, with the strata of every n, ascending
+// (n, d), and their number in count, all counted by formula.
+int64_t countStrata(const SearchBounds &bounds, SheetStratum *strata, int &count,
+                    const Progress &progress);
+
+// Takes the bounds, N, a filter, a handler with its context and how to
+// report progress; calls the handler with every exercise of the list that
+// the filter keeps, numbered from 1 in the whole list.
+void visitExercises(const SearchBounds &bounds, int64_t total, const PartsFilter &filter,
+                    NumberedHandler handler, void *context, const Progress &progress);
 
 // One exercise kept for a sheet: its number and what makes it.
 struct KeptExercise {
@@ -73,11 +82,20 @@ struct KeptExercise {
 // as many whole sheets as fit (100 sheets of 100).
 constexpr int64_t kKeptCapacity = 10000;
 
-// Takes the bounds, the listing, a run of sheets (first to last, whose
-// sizes add up to at most kKeptCapacity), where to keep them and how to
-// report progress; keeps each exercise of those sheets at
+// Takes the bounds, the listing, a filter, a run of sheets (first to last,
+// whose sizes add up to at most kKeptCapacity), where to keep them and how
+// to report progress; keeps each exercise of those sheets in the list's
+// order (--folge liste: the i-th exercise kept is number i of sheetOf) at
 // (sheet - first) * K + position - 1. It picks them one by one by formula,
 // or walks the list once where that is cheaper: for many exercises of a
 // short list.
-void gatherSheets(const SearchBounds &bounds, const Listing &listing, int64_t first, int64_t last,
-                  KeptExercise *kept, const Progress &progress);
+void gatherSheets(const SearchBounds &bounds, const Listing &listing, const PartsFilter &filter,
+                  int64_t first, int64_t last, KeptExercise *kept, const Progress &progress);
+
+// The same for the mixed order (order.h): place i of its sequence is
+// number i + 1 of sheetOf. The exercises asked for, and those they are
+// exchanged with in step 4, are picked in one walk of the list: at most
+// 2 K a sheet.
+void gatherMixed(const SearchBounds &bounds, const Listing &listing, const PartsFilter &filter,
+                 const Order &order, int64_t first, int64_t last, KeptExercise *kept,
+                 const Progress &progress);

@@ -18,6 +18,12 @@ namespace {
 Output out{.fd = kStandardOutput, .used = 0, .buffer = {}};
 StatusLine status;
 
+// The strata of the whole list, those kept, and the mixed order's
+// sequence over them.
+SheetStratum strata[kMaxStrata];
+SheetStratum kept[kMaxStrata];
+Order order;
+
 } // namespace
 
 int main(int count, char **arguments) {
@@ -44,7 +50,7 @@ int main(int count, char **arguments) {
                          : choice.format == SheetFormat::kMoodle ? kMoodleLayout
                                                                  : kTextLayout;
   Heading heading{.bounds = choice.bounds,
-                  .listing = makeListing(0, choice.perSheet),
+                  .listing = makeListing(0, choice.perSheet, 0),
                   .all = choice.all,
                   .firstSheet = choice.firstSheet,
                   .lastSheet = choice.lastSheet,
@@ -52,7 +58,10 @@ int main(int count, char **arguments) {
                   .pages = 0,
                   .duplex = choice.duplex,
                   .exercises = nullptr,
-                  .count = 0};
+                  .count = 0,
+                  .order = choice.order,
+                  .parts = choice.parts,
+                  .groups = choice.groups};
   // The progress shows at a terminal, on one line for the whole job: the
   // count (at once, by formula), then the passes that write. Where the
   // sheets go to a terminal too, it is gone before they start and stays
@@ -61,14 +70,23 @@ int main(int count, char **arguments) {
   bool sheetsShown = isTerminal(kStandardOutput);
   const int64_t passes = writingPasses(heading, layout);
   startStatus(status, passes);
-  heading.listing.total = countByFormula(
-      choice.bounds, shown ? statusProgress(status, "Aufgaben werden gezählt", 0) : Progress{});
-  heading.listing = makeListing(heading.listing.total, choice.perSheet);
-  if (int refused = refuseSelection(choice, heading.listing, complaint))
+  // The list's order without a filter needs N alone.
+  const bool strataNeeded = choice.order == SheetOrder::kMixed || choice.parts.given;
+  Progress counting = shown ? statusProgress(status, "Aufgaben werden gezählt", 0) : Progress{};
+  int strataCount = 0;
+  int64_t total = strataNeeded ? countStrata(choice.bounds, strata, strataCount, counting)
+                               : countByFormula(choice.bounds, counting);
+  int keptCount = keepStrata(strata, strataCount, choice.parts, kept);
+  int64_t onSheets = strataNeeded ? 0 : total;
+  for (int i = 0; i < keptCount; ++i)
+    onSheets += kept[i].count;
+  heading.listing = makeListing(onSheets, choice.perSheet, total);
+  if (int refused = refuseSelection(choice, heading.listing, strata, strataCount, complaint))
     endWithError(refused, {complaint.text, complaint.size});
+  planOrder(order, kept, keptCount, heading.listing.sheets);
   if (sheetsShown)
     clearStatus(status);
-  writeSheets(out, heading, layout,
+  writeSheets(out, heading, order, layout,
               shown && !sheetsShown ? statusProgress(status, "Aufgaben werden geschrieben", passes)
                                     : Progress{});
   clearStatus(status);

@@ -64,6 +64,7 @@ void writeField(Output &out, double value) {
 void begin(Output &out, const Heading &heading) {
   writeText(out, kBegin);
   writeBounds(out, heading);
+  writePartsFilter(out, heading);
   writeText(out, kCategoryEnd);
 }
 

@@ -23,12 +23,20 @@ constexpr std::string_view kSheets = "--blatt";
 constexpr std::string_view kFormat = "--format";
 constexpr std::string_view kNoKey = "--ohne-loesungen";
 constexpr std::string_view kAll = "--alle";
+constexpr std::string_view kOrder = "--folge";
+constexpr std::string_view kParts = "--teile";
+constexpr std::string_view kGroups = "--gruppen";
 constexpr std::string_view kDuplex = "--duplex";
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kShortHelp = "-h";
 constexpr std::string_view kVersion = "--version";
 
 constexpr std::string_view kFormats[] = {"text", "html", "moodle"};
+// As SheetOrder counts them.
+constexpr std::string_view kOrders[] = {kMixedOrder, kListOrder};
+
+// The most sheets a run labelled as groups holds: A to Z.
+constexpr int64_t kMaxGroups = 26;
 
 // The most bytes of an argument that a complaint repeats; a longer one is
 // cut there, at the start of a character, and shown with kCut.
@@ -155,6 +163,30 @@ Command refuseNumber(Complaint &complaint, std::string_view name, std::string_vi
                               kOpen, echoed(value), cutMark(value), kClose});
 }
 
+// Takes a text like 3, 3-5 or 2,4-6; fills the filter with those part
+// counts and returns whether the text is one (each from kMinParts to
+// kDivisionPointCapacity - 1).
+bool readParts(std::string_view text, PartsFilter &filter) {
+  filter = {.given = true};
+  while (true) {
+    size_t comma = text.find(',');
+    std::string_view piece = before(text, comma);
+    size_t dash = piece.find('-');
+    int64_t low = 0, high = 0;
+    if (!readNumber(before(piece, dash), kMinParts, kDivisionPointCapacity - 1, low))
+      return false;
+    high = low;
+    if (dash != std::string_view::npos &&
+        !readNumber(from(piece, dash + 1), low, kDivisionPointCapacity - 1, high))
+      return false;
+    for (int64_t parts = low; parts <= high; ++parts)
+      filter.allowed[parts] = true;
+    if (comma == std::string_view::npos)
+      return true;
+    text = from(text, comma + 1);
+  }
+}
+
 } // namespace
 
 Command readCommandLine(int count, const char *const *arguments, SheetChoice &choice,
@@ -183,7 +215,8 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
     // --alle: --von -3, or --von=-3.
     std::string_view name = before(argument, argument.find('='));
     if (name != kLower && name != kUpper && name != kPerSheet && name != kSheets &&
-        name != kFormat && argument != kNoKey && argument != kDuplex && argument != kAll)
+        name != kFormat && name != kOrder && name != kParts && argument != kNoKey &&
+        argument != kDuplex && argument != kAll && argument != kGroups)
       return complain(complaint,
                       {"unbekannte Option ", kOpen, echoed(argument), cutMark(argument), kClose});
     if (std::find(given, given + givenCount, name) != given + givenCount)
@@ -199,6 +232,10 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
     }
     if (argument == kAll) {
       choice.all = true;
+      continue;
+    }
+    if (argument == kGroups) {
+      choice.groups = true;
       continue;
     }
     std::string_view value;
@@ -232,6 +269,19 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
       choice.firstSheet = number;
       choice.lastSheet = dash == std::string_view::npos ? number : last;
       choice.sheetsGiven = true;
+    } else if (name == kOrder) {
+      auto known = std::find(std::begin(kOrders), std::end(kOrders), value);
+      if (known == std::end(kOrders))
+        return complain(complaint,
+                        {kOpen, name, kClose, " erwartet ", kMixedOrder, " oder ", kListOrder,
+                         ", nicht ", kOpen, echoed(value), cutMark(value), kClose});
+      choice.order = static_cast<SheetOrder>(known - std::begin(kOrders));
+    } else if (name == kParts) {
+      if (!readParts(value, choice.parts))
+        return complain(complaint, {kOpen, name, kClose,
+                                    " erwartet Teilzahlen von 2 bis 100 wie 3, 3-5 oder 2,4, "
+                                    "nicht ",
+                                    kOpen, echoed(value), cutMark(value), kClose});
     } else {
       auto known = std::find(std::begin(kFormats), std::end(kFormats), value);
       if (known == std::end(kFormats))
@@ -244,6 +294,14 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
     return complain(complaint,
                     {kOpen, kAll, kClose, " nimmt jede Aufgabe der Liste; ", kOpen,
                      choice.sheetsGiven ? kSheets : kPerSheet, kClose, " passt nicht dazu"});
+  if (choice.all && choice.groups)
+    return complain(complaint, {kOpen, kAll, kClose, " nimmt jede Aufgabe der Liste; ", kOpen,
+                                kGroups, kClose, " passt nicht dazu"});
+  if (choice.groups &&
+      (choice.lastSheet == choice.firstSheet || choice.lastSheet - choice.firstSheet >= kMaxGroups))
+    return complain(complaint, {kOpen, kGroups, kClose,
+                                " braucht zwei bis 26 Blätter, etwa --blatt 1-2 für die Gruppen A "
+                                "und B"});
   if (choice.bounds.lower > choice.bounds.upper) {
     Figures figures;
     return complain(complaint, {"die Grenzen sind vertauscht: die untere Grenze ",
@@ -253,13 +311,29 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
   return Command::kWrite;
 }
 
-int refuseSelection(const SheetChoice &choice, const Listing &listing, Complaint &complaint) {
+int refuseSelection(const SheetChoice &choice, const Listing &listing, const SheetStratum *strata,
+                    int count, Complaint &complaint) {
   const int64_t total = listing.total;
   Figures figures;
-  if (total == 0) {
+  if (listing.whole == 0) {
     say(complaint, {"zwischen ", whole(figures, choice.bounds.lower), " und ",
                     whole(figures, choice.bounds.upper),
                     " gibt es keine Aufgabe; weitere Grenzen geben welche, etwa --von -5 --bis 5"});
+    return 1;
+  }
+  if (total == 0) {
+    PartsFilter existing{.given = true};
+    for (int i = 0; i < count; ++i)
+      existing.allowed[strata[i].parts] = true;
+    char asked[kMaxPartsText], there[kMaxPartsText];
+    say(complaint, {"zwischen ",
+                    whole(figures, choice.bounds.lower),
+                    " und ",
+                    whole(figures, choice.bounds.upper),
+                    " gibt es keine Aufgabe mit ",
+                    {asked, static_cast<size_t>(putPartCounts(asked, choice.parts, false) - asked)},
+                    "; es gibt ",
+                    {there, static_cast<size_t>(putPartCounts(there, existing, false) - there)}});
     return 1;
   }
   if (!choice.all && choice.lastSheet > listing.sheets) {

@@ -22,6 +22,9 @@ struct SheetChoice {
   bool key = true;                         // not --ohne-loesungen
   bool all = false;                        // --alle
   bool duplex = false;                     // --duplex
+  SheetOrder order = SheetOrder::kMixed;   // --folge
+  PartsFilter parts;                       // --teile
+  bool groups = false;                     // --gruppen
 };
 
 // What to do after reading the command line.
@@ -54,8 +57,12 @@ constexpr int64_t kMaxMoodleQuestions = 10000;
 // doc/performance.md).
 constexpr int32_t kMinLowerBound = -1000;
 
-// Takes the choice and the listing of the exercises within its bounds;
-// returns 0 when what it asks for is there, else 1, with complaint saying why and what
-// would work: no exercise within the bounds, a sheet past the last, more
-// questions than a Moodle export holds.
-int refuseSelection(const SheetChoice &choice, const Listing &listing, Complaint &complaint);
+// Takes the choice, the listing of the exercises within its bounds (N
+// in whole, those kept in total), the strata of the whole list and how
+// many (counted when the choice has a filter); returns 0 when what it asks
+// for is there, else 1, with complaint saying why and what would work: no
+// exercise within the bounds, none with the part counts asked for (and
+// which there are), a sheet past the last, more questions than a Moodle
+// export holds.
+int refuseSelection(const SheetChoice &choice, const Listing &listing, const SheetStratum *strata,
+                    int count, Complaint &complaint);

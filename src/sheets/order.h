@@ -74,8 +74,9 @@ struct SheetStratum {
   int64_t count;
 };
 
-// The most strata a list holds: n * d is a distance up to sqrt(3) * 200.
-constexpr int kMaxStrata = 2048;
+// The most strata a list holds: n up to 100 and n * d a distance up to
+// sqrt(3) * 1100 at -1000..100 give fewer than 8,000 pairs.
+constexpr int kMaxStrata = 16384;
 
 // A stratum placed in the sequence.
 struct PlacedStratum {

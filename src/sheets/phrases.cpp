@@ -33,11 +33,24 @@ constexpr std::string_view kPartDistance = ", Abstand benachbarter Teilpunkte: "
 constexpr std::string_view kSheets = "Blätter ";
 constexpr std::string_view kPage = "Seite ";
 // The options that make a sheet again, as aufgaben-blatt takes them.
+constexpr std::string_view kGroup = "Gruppe ";
 constexpr std::string_view kIdentifier = "Kennung: --von ";
 constexpr std::string_view kIdentifierUpper = " --bis ";
 constexpr std::string_view kIdentifierPerSheet = " --aufgaben ";
 constexpr std::string_view kIdentifierSheet = " --blatt ";
 constexpr std::string_view kIdentifierAll = " --alle";
+constexpr std::string_view kIdentifierParts = " --teile ";
+constexpr std::string_view kIdentifierOrder = " --folge ";
+
+// Takes an output and the heading; writes the filter of the part counts
+// as the identifier gives it, " --teile 2,4-6", or nothing.
+void writeIdentifierParts(Output &out, const Heading &heading) {
+  if (!heading.parts.given)
+    return;
+  writeText(out, kIdentifierParts);
+  char *p = reserveOutput(out, kMaxPartsText);
+  out.used = putPartCounts(p, heading.parts, true) - out.buffer;
+}
 
 // Takes an output, the heading and a sheet; writes "Blatt 1 von 490".
 void writeSheetOfSheets(Output &out, const Heading &heading, int64_t sheet) {
@@ -60,7 +73,15 @@ void writeListNumber(Output &out, const Heading &heading, int64_t number) {
   writeText(out, kNumber);
   writeGermanCount(out, number);
   writeText(out, kOf);
-  writeGermanCount(out, heading.listing.total);
+  writeGermanCount(out, heading.listing.whole);
+}
+
+void writePartsFilter(Output &out, const Heading &heading) {
+  if (!heading.parts.given)
+    return;
+  writeText(out, kSeparator);
+  char *p = reserveOutput(out, kMaxPartsText);
+  out.used = putPartCounts(p, heading.parts, false) - out.buffer;
 }
 
 void writeTitle(Output &out) {
@@ -74,11 +95,19 @@ void writeSheetFacts(Output &out, const Heading &heading, int64_t sheet) {
     writeText(out, kExercises);
     writeText(out, kSeparator);
     writeBounds(out, heading);
+    writePartsFilter(out, heading);
     return;
+  }
+  if (heading.groups) {
+    writeText(out, kGroup);
+    char letter = static_cast<char>('A' + (sheet - heading.firstSheet));
+    writeText(out, {&letter, 1});
+    writeText(out, kSeparator);
   }
   writeSheetOfSheets(out, heading, sheet);
   writeText(out, kSeparator);
   writeBounds(out, heading);
+  writePartsFilter(out, heading);
   writeText(out, kSeparator);
   writeGermanCount(out, sheetSize(heading.listing, sheet));
   writeText(out, kOf);
@@ -204,10 +233,14 @@ void writeIdentifier(Output &out, const Heading &heading, int64_t sheet) {
   writeInteger(out, heading.bounds.upper);
   if (heading.all) {
     writeText(out, kIdentifierAll);
+    writeIdentifierParts(out, heading);
     return;
   }
   writeText(out, kIdentifierPerSheet);
   writeInteger(out, heading.listing.perSheet);
   writeText(out, kIdentifierSheet);
   writeInteger(out, sheet);
+  writeIdentifierParts(out, heading);
+  writeText(out, kIdentifierOrder);
+  writeText(out, heading.order == SheetOrder::kList ? kListOrder : kMixedOrder);
 }

@@ -15,8 +15,13 @@ void writeTitle(Output &out);
 
 // Takes an output, the heading and a sheet; writes where it comes from:
 // "Blatt 1 von 490 · Grenzen -5 bis 5 · 10 von 4.896 Aufgaben", or for
-// the whole list "Alle 4.896 Aufgaben · Grenzen -5 bis 5".
+// the whole list "Alle 4.896 Aufgaben · Grenzen -5 bis 5". A filter adds
+// "n = 3" before the count, a group "Gruppe A · " in front.
 void writeSheetFacts(Output &out, const Heading &heading, int64_t sheet);
+
+// Takes an output and the heading; writes the filter of the part counts,
+// " · n = 3 bis 5", or nothing.
+void writePartsFilter(Output &out, const Heading &heading);
 
 // Takes an output; writes what the pupils are to do.
 void writeInstruction(Output &out);
@@ -73,7 +78,8 @@ void writeSheetLabel(Output &out, const Heading &heading, int64_t sheet, bool ke
 void writePageNumber(Output &out, int64_t page, int64_t pages);
 
 // Takes an output, the heading and a sheet; writes the options that make
-// it again: "Kennung: --von -5 --bis 5 --aufgaben 10 --blatt 3", or for
-// the whole list "Kennung: --von -5 --bis 5 --alle". Each option that chooses
+// it again: "Kennung: --von -5 --bis 5 --aufgaben 10 --blatt 3 --folge
+// gemischt", with the filter "... --blatt 3 --teile 3-5 --folge gemischt",
+// or for the whole list "Kennung: --von -5 --bis 5 --alle". Each option that chooses
 // the exercises has its place here, and only here.
 void writeIdentifier(Output &out, const Heading &heading, int64_t sheet);

@@ -35,13 +35,15 @@ void streamSolution(const Numbered &found, void *context) {
 void writeAll(Output &out, Heading &heading, const Layout &layout, const Progress &progress) {
   Streaming streaming{.out = &out, .heading = &heading, .layout = &layout};
   layout.beginSheet(out, heading, 0);
-  visitExercises(heading.bounds, heading.listing.total, streamTask, &streaming, progress);
+  visitExercises(heading.bounds, heading.listing.whole, heading.parts, streamTask, &streaming,
+                 progress);
   layout.endSheet(out, heading);
   ++heading.pages;
   if (!heading.key || layout.solution == nullptr)
     return;
   layout.beginKey(out, heading, 0);
-  visitExercises(heading.bounds, heading.listing.total, streamSolution, &streaming, progress);
+  visitExercises(heading.bounds, heading.listing.whole, heading.parts, streamSolution, &streaming,
+                 progress);
   layout.endKey(out, heading);
   ++heading.pages;
 }
@@ -75,6 +77,16 @@ int64_t chunkOf(const Heading &heading) {
   return kKeptCapacity / heading.listing.perSheet;
 }
 
+// Takes the heading, the order, a run of sheets and the progress; keeps
+// their exercises, in the order the heading names.
+void gather(const Heading &heading, const Order &order, int64_t first, int64_t last,
+            const Progress &progress) {
+  if (heading.order == SheetOrder::kList)
+    gatherSheets(heading.bounds, heading.listing, heading.parts, first, last, kept, progress);
+  else
+    gatherMixed(heading.bounds, heading.listing, heading.parts, order, first, last, kept, progress);
+}
+
 } // namespace
 
 int64_t writingPasses(const Heading &heading, const Layout &layout) {
@@ -87,7 +99,8 @@ int64_t writingPasses(const Heading &heading, const Layout &layout) {
   return keys && chunks > 1 ? 2 * chunks : chunks;
 }
 
-void writeSheets(Output &out, Heading heading, const Layout &layout, const Progress &progress) {
+void writeSheets(Output &out, Heading heading, const Order &order, const Layout &layout,
+                 const Progress &progress) {
   layout.begin(out, heading);
   if (heading.all) {
     writeAll(out, heading, layout, progress);
@@ -99,7 +112,7 @@ void writeSheets(Output &out, Heading heading, const Layout &layout, const Progr
   const bool once = heading.lastSheet - heading.firstSheet < chunk;
   for (int64_t first = heading.firstSheet; first <= heading.lastSheet; first += chunk) {
     int64_t last = std::min(heading.lastSheet, first + chunk - 1);
-    gatherSheets(heading.bounds, heading.listing, first, last, kept, progress);
+    gather(heading, order, first, last, progress);
     for (int64_t sheet = first; sheet <= last; ++sheet)
       writeGathered(out, heading, layout, first, sheet, false);
   }
@@ -107,7 +120,7 @@ void writeSheets(Output &out, Heading heading, const Layout &layout, const Progr
     int64_t last = std::min(heading.lastSheet, first + chunk - 1);
     // A run of one chunk is still there from writing its sheets.
     if (!once)
-      gatherSheets(heading.bounds, heading.listing, first, last, kept, progress);
+      gather(heading, order, first, last, progress);
     for (int64_t sheet = first; sheet <= last; ++sheet)
       writeGathered(out, heading, layout, first, sheet, true);
   }
