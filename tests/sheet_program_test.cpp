@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -107,11 +111,13 @@ std::vector<std::string> split(const std::string &text, const std::string &separ
   return pieces;
 }
 
-// The last sheet at -3..3 with two exercises a sheet: the 48th of 48, with
-// the exercises numbered 48 and 96, and its key on a page of its own.
+// The last sheet at -3..3 with two exercises a sheet in the list's order:
+// the 48th of 48, with the exercises numbered 48 and 96, and its key on a
+// page of its own.
 TEST(SheetProgram, WritesASheetAndItsKeyExactly) {
-  Finished run =
-      runProgram(kSheets, "", {"--von", "-3", "--bis", "3", "--aufgaben", "2", "--blatt", "48"});
+  Finished run = runProgram(
+      kSheets, "",
+      {"--von", "-3", "--bis", "3", "--aufgaben", "2", "--blatt", "48", "--folge", "liste"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
   // Room to work for n = 2: a line for the step, one for P1, one for the
@@ -121,7 +127,7 @@ TEST(SheetProgram, WritesASheetAndItsKeyExactly) {
       run.output,
       platformLines("Teilpunkte einer Strecke im Raum\n"
                     "Blatt 48 von 48 · Grenzen -3 bis 3 · 2 von 96 Aufgaben\n"
-                    "Kennung: --von -3 --bis 3 --aufgaben 2 --blatt 48\n"
+                    "Kennung: --von -3 --bis 3 --aufgaben 2 --blatt 48 --folge liste\n"
                     "\n"
                     "Name: ______________  Klasse: ______________  Datum: ______________\n"
                     "\n"
@@ -136,7 +142,7 @@ TEST(SheetProgram, WritesASheetAndItsKeyExactly) {
                     room +
                     "\fLösungen zu Blatt 48 von 48\n"
                     "Blatt 48 von 48 · Grenzen -3 bis 3 · 2 von 96 Aufgaben\n"
-                    "Kennung: --von -3 --bis 3 --aufgaben 2 --blatt 48\n"
+                    "Kennung: --von -3 --bis 3 --aufgaben 2 --blatt 48 --folge liste\n"
                     "\n"
                     "Nr. 48 (Aufgabe 1)\n"
                     "    Schritt (B − A)/n = (1 | 2 | -2)\n"
@@ -158,10 +164,10 @@ size_t occurrences(const std::string &text, const std::string &piece) {
   return found;
 }
 
-// Runs of sheets: each sheet on a page of its own, then each key; every
-// sheet holds just its own exercises, as many as its size, and its key
-// their solutions, where sheet S holds the numbers S, S + T, ... and the
-// search gives each number's exercise. Among them a run of more sheets
+// Runs of sheets in the list's order: each sheet on a page of its own,
+// then each key; every sheet holds just its own exercises, as many as its
+// size, and its key their solutions, where sheet S holds the numbers S,
+// S + T, ... and the search gives each number's exercise. Among them a run of more sheets
 // than are gathered at once (two chunks, with sheets of 100 and of 99
 // exercises), and one of wide exercises, whose key lines are folded.
 TEST(SheetProgram, WritesRunsOfSheetsThenTheirKeys) {
@@ -181,7 +187,8 @@ TEST(SheetProgram, WritesRunsOfSheetsThenTheirKeys) {
     const std::string range = std::to_string(c.first) + "-" + std::to_string(c.last);
     Finished run = runProgram(kSheets, "",
                               {"--von", std::to_string(c.lower), "--bis", std::to_string(c.upper),
-                               "--aufgaben", std::to_string(c.perSheet), "--blatt", range});
+                               "--aufgaben", std::to_string(c.perSheet), "--blatt", range,
+                               "--folge", "liste"});
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<std::string> pages = split(run.output, "\f");
     const long long count = c.last - c.first + 1;
@@ -307,7 +314,8 @@ bool keepWanted(int64_t number, const Candidate &candidate, void *context) {
 void none(const Exercise &, void *) {}
 
 // At wider bounds, where a sheet's exercises are picked one by one, the
-// sheet holds the exercises the walk of the search numbers S, S + T, ...,
+// sheet in the list's order holds the exercises the walk of the search
+// numbers S, S + T, ...,
 // the last sheet too, and names the walk's N.
 TEST(SheetProgram, WritesASheetOfWideBoundsAsTheWalkNumbersIt) {
   const SearchBounds bounds{-15, 15};
@@ -321,9 +329,9 @@ TEST(SheetProgram, WritesASheetOfWideBoundsAsTheWalkNumbersIt) {
       wanted.exercises[number] = {};
     ASSERT_EQ(searchNumbered(bounds, keepWanted, none, &wanted), total);
     const std::string sheetText = std::to_string(sheet);
-    Finished run = runProgram(
-        kSheets, "",
-        {"--von", "-15", "--bis", "15", "--aufgaben", "12", "--blatt", sheetText.c_str()});
+    Finished run = runProgram(kSheets, "",
+                              {"--von", "-15", "--bis", "15", "--aufgaben", "12", "--blatt",
+                               sheetText.c_str(), "--folge", "liste"});
     ASSERT_EQ(run.status, 0) << run.errors;
     long long position = 1;
     for (const auto &[number, e] : wanted.exercises) {
@@ -342,6 +350,204 @@ TEST(SheetProgram, WritesASheetOfWideBoundsAsTheWalkNumbersIt) {
           << nr;
     }
     EXPECT_GE(position, 12);
+  }
+}
+
+// A task as a sheet prints it: its number in the list, A, B and n.
+struct PrintedTask {
+  long long number;
+  std::array<long long, 6> points; // A.x, A.y, A.z, B.x, B.y, B.z
+  int parts;
+};
+
+// A sheet as printed: its lines of facts and identifier, and its tasks.
+struct PrintedSheet {
+  std::string facts;
+  std::string identifier;
+  std::vector<PrintedTask> tasks;
+};
+
+// Takes the text form of a run of sheets without keys; reads it back as a
+// reader of the pages would, line by line.
+std::vector<PrintedSheet> readSheets(const std::string &output) {
+  std::vector<PrintedSheet> sheets;
+  for (const std::string &page : split(output, "\f")) {
+    std::vector<std::string> lines = split(page, "\n");
+    for (std::string &line : lines)
+      if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    // The head after the title: the facts, then from "Kennung:" on the
+    // identifier, each joined again where the text folds it.
+    PrintedSheet sheet;
+    std::string *joined = &sheet.facts;
+    for (size_t i = 1; i < lines.size() && !lines[i].empty(); ++i) {
+      std::string_view line = lines[i];
+      if (line.starts_with("Kennung:"))
+        joined = &sheet.identifier;
+      while (line.starts_with(" "))
+        line.remove_prefix(1);
+      if (!joined->empty())
+        joined->append(" ");
+      joined->append(line);
+    }
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (!lines[i].starts_with("Aufgabe "))
+        continue;
+      std::string nr = lines[i].substr(lines[i].find("Nr. ") + 4);
+      nr = nr.substr(0, nr.find(' '));
+      std::erase(nr, '.');
+      PrintedTask task{std::stoll(nr), {}, 0};
+      long long p[6];
+      EXPECT_EQ(std::sscanf(lines[i + 1].c_str(),
+                            "A(%lld | %lld | %lld), B(%lld | %lld | %lld), n = %d", &p[0], &p[1],
+                            &p[2], &p[3], &p[4], &p[5], &task.parts),
+                7)
+          << lines[i + 1];
+      std::copy(p, p + 6, task.points.begin());
+      sheet.tasks.push_back(task);
+    }
+    sheets.push_back(sheet);
+  }
+  return sheets;
+}
+
+// Takes a printed task; returns its two points in one order, whichever is
+// A: the segment.
+std::array<long long, 6> segmentOf(const PrintedTask &task) {
+  std::array<long long, 6> turned;
+  std::copy(task.points.begin() + 3, task.points.end(), turned.begin());
+  std::copy(task.points.begin(), task.points.begin() + 3, turned.begin() + 3);
+  return std::min(task.points, turned);
+}
+
+// The mixed order, read back from the printed sheets of whole runs: they
+// hold the (filtered) list once, each task the search's exercise of its
+// number; no sheet holds a segment twice; every sheet has the same mix of
+// n and of (n, part distance), within one; sheets 1 and 2, 3 and 4, ...
+// agree in n and part distance slot by slot in at least 90 % of the slots,
+// share no segment and give the same A in at most 1 slot in 10; no sheet
+// takes its tasks from one A.x or in the list's order; a sheet made alone
+// is the same as in the run.
+TEST(SheetProgram, MixesTheSheetsFairly) {
+  const struct {
+    SearchBounds bounds;
+    int perSheet;
+    const char *parts; // for --teile, or none
+    int leastPart, mostPart;
+  } cases[] = {
+      {{-5, 5}, 10, nullptr, 2, 100},
+      {{-3, 3}, 8, nullptr, 2, 100},
+      {{0, 10}, 12, nullptr, 2, 100},
+      {{-10, 10}, 10, "3-4", 3, 4},
+      // Where segments with two n would meet without the exchange of step 4.
+      {{-8, 8}, 10, nullptr, 2, 100},
+  };
+  for (const auto &c : cases) {
+    const std::string name = std::to_string(c.bounds.lower) + ".." + std::to_string(c.bounds.upper);
+    const std::vector<Exercise> list = listOf(c.bounds);
+    long long kept = 0;
+    std::set<std::pair<int, double>> strata;
+    for (const Exercise &e : list) {
+      if (e.parts < c.leastPart || e.parts > c.mostPart)
+        continue;
+      ++kept;
+      strata.insert({e.parts, e.partDistance});
+    }
+    const long long sheets = (kept + c.perSheet - 1) / c.perSheet;
+    std::vector<std::string> arguments = {"--von",           std::to_string(c.bounds.lower),
+                                          "--bis",           std::to_string(c.bounds.upper),
+                                          "--aufgaben",      std::to_string(c.perSheet),
+                                          "--ohne-loesungen"};
+    if (c.parts != nullptr)
+      arguments.insert(arguments.end(), {"--teile", c.parts});
+    std::vector<std::string> run = arguments;
+    run.insert(run.end(), {"--blatt", "1-" + std::to_string(sheets)});
+    Finished all = runProgram(kSheets, "", run);
+    ASSERT_EQ(all.status, 0) << name << all.errors;
+    const std::vector<PrintedSheet> printed = readSheets(all.output);
+    ASSERT_EQ(static_cast<long long>(printed.size()), sheets) << name;
+
+    std::vector<int> seen(list.size() + 1, 0);
+    std::map<std::pair<int, double>, std::pair<long long, long long>> mixes; // (n, d): least, most
+    std::map<int, std::pair<long long, long long>> partMixes;
+    long long slots = 0, agreeing = 0, sameA = 0, oneColumn = 0, inOrder = 0;
+    for (long long s = 0; s < sheets; ++s) {
+      const PrintedSheet &sheet = printed[static_cast<size_t>(s)];
+      std::string identifier = "Kennung: --von " + arguments[1] + " --bis " + arguments[3] +
+                               " --aufgaben " + arguments[5] + " --blatt " + std::to_string(s + 1) +
+                               (c.parts ? " --teile " + std::string(c.parts) : "") +
+                               " --folge gemischt";
+      EXPECT_EQ(sheet.identifier, identifier);
+      std::set<std::array<long long, 6>> segments;
+      std::map<std::pair<int, double>, long long> mix;
+      std::map<int, long long> partMix;
+      std::set<long long> columns;
+      bool ascending = true;
+      for (size_t j = 0; j < sheet.tasks.size(); ++j) {
+        const PrintedTask &task = sheet.tasks[j];
+        ASSERT_GE(task.number, 1);
+        ASSERT_LE(task.number, static_cast<long long>(list.size()));
+        const Exercise &e = list[static_cast<size_t>(task.number - 1)];
+        std::array<long long, 6> points = {
+            static_cast<long long>(e.a.x), static_cast<long long>(e.a.y),
+            static_cast<long long>(e.a.z), static_cast<long long>(e.b.x),
+            static_cast<long long>(e.b.y), static_cast<long long>(e.b.z)};
+        EXPECT_TRUE(points == task.points && e.parts == task.parts)
+            << name << ": Nr. " << task.number << " is not the list's";
+        EXPECT_TRUE(e.parts >= c.leastPart && e.parts <= c.mostPart) << name;
+        ++seen[static_cast<size_t>(task.number)];
+        EXPECT_TRUE(segments.insert(segmentOf(task)).second)
+            << name << ": sheet " << s + 1 << " holds a segment twice, Nr. " << task.number;
+        ++mix[{e.parts, e.partDistance}];
+        ++partMix[e.parts];
+        columns.insert(task.points[0]);
+        ascending = ascending && (j == 0 || task.number > sheet.tasks[j - 1].number);
+      }
+      oneColumn += columns.size() < 2;
+      inOrder += ascending;
+      for (const auto &stratum : strata) {
+        auto count = mix[stratum];
+        auto &range = mixes.try_emplace(stratum, count, count).first->second;
+        range = {std::min(range.first, count), std::max(range.second, count)};
+        auto parts = partMix[stratum.first];
+        auto &partRange = partMixes.try_emplace(stratum.first, parts, parts).first->second;
+        partRange = {std::min(partRange.first, parts), std::max(partRange.second, parts)};
+      }
+      if (s % 2 == 1 || s + 1 == sheets)
+        continue;
+      const PrintedSheet &next = printed[static_cast<size_t>(s + 1)];
+      std::set<std::array<long long, 6>> nextSegments;
+      for (const PrintedTask &task : next.tasks)
+        nextSegments.insert(segmentOf(task));
+      for (const PrintedTask &task : sheet.tasks)
+        EXPECT_EQ(nextSegments.count(segmentOf(task)), 0u)
+            << name << ": sheets " << s + 1 << " and " << s + 2 << " share Nr. " << task.number;
+      for (size_t j = 0; j < next.tasks.size(); ++j) {
+        const Exercise &x = list[static_cast<size_t>(sheet.tasks[j].number - 1)];
+        const Exercise &y = list[static_cast<size_t>(next.tasks[j].number - 1)];
+        ++slots;
+        agreeing += x.parts == y.parts && x.partDistance == y.partDistance;
+        sameA += x.a.x == y.a.x && x.a.y == y.a.y && x.a.z == y.a.z;
+      }
+    }
+    EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), 1), kept) << name;
+    for (const auto &[stratum, range] : mixes)
+      EXPECT_LE(range.second - range.first, 1)
+          << name << " n = " << stratum.first << ", d = " << stratum.second;
+    for (const auto &[parts, range] : partMixes)
+      EXPECT_LE(range.second - range.first, 1) << name << " n = " << parts;
+    EXPECT_GE(agreeing * 10, slots * 9) << name;
+    EXPECT_LE(sameA * 10, slots) << name;
+    EXPECT_EQ(oneColumn, 0) << name;
+    EXPECT_LE(inOrder * 100, sheets) << name;
+
+    // One sheet alone, from the middle: the same page.
+    const long long middle = sheets / 2 + 1;
+    std::vector<std::string> one = arguments;
+    one.insert(one.end(), {"--blatt", std::to_string(middle)});
+    Finished alone = runProgram(kSheets, "", one);
+    ASSERT_EQ(alone.status, 0) << name;
+    EXPECT_EQ(alone.output, split(all.output, "\f")[static_cast<size_t>(middle - 1)]) << name;
   }
 }
 
@@ -416,6 +622,26 @@ TEST(SheetProgram, RefusesWithAClearMessage) {
       {{"--von", "-3", "--bis", "3", "--aufgaben", "100", "--blatt", "2"},
        1,
        "Blatt 2 gibt es nicht: bei diesen Grenzen gibt es nur 1 Blatt mit 96 Aufgaben."},
+      {{"--folge", "zufall"},
+       2,
+       "„--folge“ erwartet gemischt oder liste, nicht „zufall“ (mehr mit --help)"},
+      {{"--teile", "1-3"},
+       2,
+       "„--teile“ erwartet Teilzahlen von 2 bis 100 wie 3, 3-5 oder 2,4, nicht „1-3“ (mehr mit "
+       "--help)"},
+      {{"--blatt", "3", "--gruppen"},
+       2,
+       "„--gruppen“ braucht zwei bis 26 Blätter, etwa --blatt 1-2 für die Gruppen A und B (mehr "
+       "mit --help)"},
+      {{"--von", "-3", "--bis", "3", "--teile", "3,5-7"},
+       1,
+       "zwischen -3 und 3 gibt es keine Aufgabe mit n = 3, 5 bis 7; es gibt n = 2"},
+      {{"--teile", "5"},
+       1,
+       "zwischen -5 und 5 gibt es keine Aufgabe mit n = 5; es gibt n = 2 bis 4"},
+      {{"--teile", "4", "--blatt", "50"},
+       1,
+       "Blatt 50 gibt es nicht: bei diesen Grenzen gibt es 44 Blätter zu 9 oder 10 Aufgaben."},
       {{"--von", "-6", "--bis", "6", "--format", "moodle", "--alle"},
        1,
        "Moodle-XML mit 17.088 Fragen ist zu groß für einen Import; höchstens 10.000 auf einmal. "
@@ -448,9 +674,9 @@ size_t countOf(const std::string &text, const std::string &piece) {
 // division point between A and B and the distance; each solution gives the
 // step, the points and both distances.
 TEST(SheetProgram, WritesAnHtmlPageWithNothingFromOutside) {
-  Finished run = runProgram(
-      kSheets, "",
-      {"--von", "-3", "--bis", "3", "--aufgaben", "5", "--blatt", "3-4", "--format", "html"});
+  Finished run = runProgram(kSheets, "",
+                            {"--von", "-3", "--bis", "3", "--aufgaben", "5", "--blatt", "3-4",
+                             "--format", "html", "--folge", "liste"});
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string &page = run.output;
   EXPECT_TRUE(page.starts_with(platformLines("<!DOCTYPE html>\n<html lang=\"de\">\n")));
@@ -481,7 +707,7 @@ TEST(SheetProgram, WritesAnHtmlPageWithNothingFromOutside) {
                         std::to_string(p) + " von " + std::to_string(count) + "</span></div>")))
           << pages[p].substr(0, 200);
       EXPECT_NE(pages[p].find("<span>Kennung: --von -3 --bis 3 --aufgaben 5 --blatt " + sheet +
-                              "</span>"),
+                              " --folge liste</span>"),
                 std::string::npos)
           << label << " page " << p;
     }
