@@ -551,6 +551,31 @@ TEST(SheetProgram, MixesTheSheetsFairly) {
   }
 }
 
+// A run labelled as groups: each sheet and its key name the group, A to C,
+// with the filter and the line that makes the sheet again.
+TEST(SheetProgram, LabelsARunAsGroups) {
+  Finished run = runProgram(kSheets, "",
+                            {"--von", "-3", "--bis", "3", "--aufgaben", "8", "--blatt", "3-5",
+                             "--teile", "2", "--gruppen"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> pages = split(run.output, "\f");
+  ASSERT_EQ(pages.size(), 6u);
+  const char *const groups[] = {"A", "B", "C"};
+  for (int i = 0; i < 3; ++i) {
+    const std::string sheet = std::to_string(i + 3);
+    const std::string facts = "Gruppe " + std::string(groups[i]) + " · Blatt " + sheet +
+                              " von 12 · Grenzen -3 bis 3 · n = 2 · 8 von 96 Aufgaben\n"
+                              "Kennung: --von -3 --bis 3 --aufgaben 8 --blatt " +
+                              sheet + " --teile 2 --folge gemischt\n\n";
+    EXPECT_TRUE(pages[static_cast<size_t>(i)].starts_with(
+        platformLines("Teilpunkte einer Strecke im Raum\n" + facts)))
+        << pages[static_cast<size_t>(i)].substr(0, 300);
+    EXPECT_TRUE(pages[static_cast<size_t>(i + 3)].starts_with(
+        platformLines("Lösungen zu Blatt " + sheet + " von 12\n" + facts)))
+        << pages[static_cast<size_t>(i + 3)].substr(0, 300);
+  }
+}
+
 // What the program refuses: nothing on standard output, one line on
 // standard error that says what would work, status 2 for a command line
 // it cannot read (a number out of its range among them), 1 for what it
