@@ -92,7 +92,7 @@ if(NOT status EQUAL 0 OR NOT output MATCHES "0d0a${count}0d0a")
 endif()
 
 # aufgaben-blatt runs from it too, and writes its sheet in CR LF.
-execute_process(COMMAND ${EMULATOR} ${WORK}/unpacked/aufgaben-blatt.exe --von -3 --bis 3
+execute_process(COMMAND ${EMULATOR} ${WORK}/unpacked/aufgaben-blatt.exe --von -3 --bis 3 --folge liste
                 OUTPUT_FILE ${WORK}/sheet RESULT_VARIABLE status)
 file(READ ${WORK}/sheet sheet HEX)
 string(HEX "Aufgabe 1 (Nr. 1 von 96)" first)
