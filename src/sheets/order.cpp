@@ -63,7 +63,7 @@ int64_t chooseRotation(int64_t half, int64_t sheets) {
 
 // Takes the order and two places; returns whether their sheets are one or
 // neighbours.
-bool close(const Order &order, int64_t p, int64_t q) {
+bool nearby(const Order &order, int64_t p, int64_t q) {
   int64_t difference = p % order.sheets - q % order.sheets;
   return difference >= -1 && difference <= 1;
 }
@@ -73,7 +73,7 @@ bool close(const Order &order, int64_t p, int64_t q) {
 bool troubled(const Order &order, const int64_t *places, int count) {
   for (int i = 0; i < count; ++i)
     for (int j = i + 1; j < count; ++j)
-      if (close(order, places[i], places[j]))
+      if (nearby(order, places[i], places[j]))
         return true;
   return false;
 }
