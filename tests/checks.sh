@@ -58,8 +58,9 @@ same_output() {
 
 # Prints the command lines of aufgaben-blatt whose output the suites of the
 # other systems compare with the native program's, one a line: a sheet in
-# each form, a run of sheets, the whole list, and sheets far into the list
-# of wide bounds.
+# each form, a run of sheets, the whole list, sheets far into the list of
+# wide bounds, groups of the mixed order with a filter, and a filter in
+# the list's order.
 sheet_command_lines() {
   cat <<'LINES'
 --von -5 --bis 5
@@ -68,5 +69,7 @@ sheet_command_lines() {
 --von -3 --bis 3 --alle --ohne-loesungen
 --von -10 --bis 10 --aufgaben 100 --blatt 4400-4410 --format html
 --von 15 --bis 50 --aufgaben 3 --blatt 2 --format moodle
+--von -10 --bis 10 --teile 3-4 --blatt 999-1000 --gruppen --format html
+--von -8 --bis 8 --aufgaben 12 --blatt 5-6 --teile 2,4 --folge liste
 LINES
 }
