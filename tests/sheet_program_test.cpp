@@ -552,7 +552,8 @@ TEST(SheetProgram, MixesTheSheetsFairly) {
 }
 
 // A run labelled as groups: each sheet and its key name the group, A to C,
-// with the filter and the line that makes the sheet again.
+// with the filter and the line that makes the sheet again (folded as the
+// text folds a line past 72 characters).
 TEST(SheetProgram, LabelsARunAsGroups) {
   Finished run = runProgram(kSheets, "",
                             {"--von", "-3", "--bis", "3", "--aufgaben", "8", "--blatt", "3-5",
@@ -566,7 +567,7 @@ TEST(SheetProgram, LabelsARunAsGroups) {
     const std::string facts = "Gruppe " + std::string(groups[i]) + " · Blatt " + sheet +
                               " von 12 · Grenzen -3 bis 3 · n = 2 · 8 von 96 Aufgaben\n"
                               "Kennung: --von -3 --bis 3 --aufgaben 8 --blatt " +
-                              sheet + " --teile 2 --folge gemischt\n\n";
+                              sheet + " --teile 2 --folge\n    gemischt\n\n";
     EXPECT_TRUE(pages[static_cast<size_t>(i)].starts_with(
         platformLines("Teilpunkte einer Strecke im Raum\n" + facts)))
         << pages[static_cast<size_t>(i)].substr(0, 300);
