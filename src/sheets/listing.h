@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Sheets drawn from the numbered list of every exercise within the bounds,
-// in the order of the search. With K exercises a sheet there are
-// T = ceil(N / K) sheets of N exercises, and sheet S holds the exercises
-// numbered S, S + T, S + 2T, ... up to N: the sheets 1 to T hold every
-// exercise once, each spreads over the whole list, and neighbouring sheets
-// are versions of one test.
+// Sheets drawn from the numbered list of every exercise within the bounds
+// (or of those a filter of part counts keeps), and the passes over it.
+// With K exercises a sheet there are T = ceil(N / K) sheets of N
+// exercises, and sheet S holds the places S, S + T, S + 2T, ... up to N of
+// a sequence: the list itself (--folge liste), or the mixed order of
+// order.h. Either way the sheets 1 to T hold every exercise once.
 #pragma once
 
 #include "order.h"
