@@ -134,7 +134,7 @@ check_pages() {
     fi
     expected_next=$((p + 1))
     [ "$p" != "$q" ] || expected_next=1
-    grep -q "^ *Kennung: $kennung --blatt $sheet  " "$text" ||
+    grep -q "^ *Kennung: $kennung --blatt $sheet --folge gemischt  " "$text" ||
       fail "$what page $page: not the Kennung of sheet $sheet"
     names=$(grep -c 'Name:.*Klasse:.*Datum:' "$text" || true)
     [ "$names" = "$([ "$kind$p" = sheet1 ] && echo 1 || echo 0)" ] ||
