@@ -394,6 +394,75 @@ bool pickMixed(int64_t number, const Candidate &candidate, void *context) {
   return false;
 }
 
+// Each request picked by formula costs about this many picks: its own,
+// its number and, for a segment with more than one n, the halving that
+// finds the rank of each other.
+constexpr int64_t kRankCost = 8;
+
+// Takes a stratum of the order; returns the filter of its exercises with
+// B.x > A.x.
+ListFilter risingOf(const PlacedStratum &stratum) {
+  ListFilter rising = everyExercise();
+  for (int32_t parts = 0; parts < kDivisionPointCapacity; ++parts)
+    rising.parts[parts] = parts == stratum.parts;
+  rising.partDistance = stratum.partDistance;
+  rising.direction = kRising;
+  return rising;
+}
+
+// Takes the index, a stratum of the order and one of its exercises with
+// B.x > A.x; returns its rank there (1 to h), found by halving with picks.
+int64_t rankOf(ListIndex &list, const PlacedStratum &stratum, const Candidate &candidate) {
+  const ListFilter rising = risingOf(stratum);
+  int64_t low = 1, high = stratum.half;
+  while (low < high) {
+    int64_t middle = low + (high - low) / 2;
+    if (before(pickExercise(list, rising, middle), candidate))
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
+}
+
+// Takes a mixing, the index and a request; answers it by picks: the
+// exercise of its rank, the number of what stands at its place, and the
+// place its segment's group names (the ranks of the group found by
+// halving), as the walk would.
+void answerByPicks(Mixing &m, ListIndex &list, Request &wanted) {
+  const Order &order = *m.order;
+  wanted.base = pickExercise(list, risingOf(order.placed[wanted.place.stratum]), wanted.place.rank);
+  wanted.number = numberOf(list, wanted.place.twin ? twinOf(wanted.base) : wanted.base);
+  const Candidate &base = wanted.base;
+  auto dx = static_cast<int64_t>(base.b.x - base.a.x);
+  auto dy = static_cast<int64_t>(base.b.y - base.a.y);
+  auto dz = static_cast<int64_t>(base.b.z - base.a.z);
+  auto distance = static_cast<int64_t>(integerSquareRoot(squaredDistanceOf(base)));
+  GroupMember members[kMaxGroupMembers];
+  int count = 0;
+  for (int32_t parts = list.minParts; parts <= list.maxParts && count < kMaxGroupMembers; ++parts) {
+    if (!keepsParts(*m.filter, parts) || dx % parts != 0 || dy % parts != 0 || dz % parts != 0 ||
+        distance % parts != 0)
+      continue;
+    int32_t stratum = stratumOf(order, parts, distance / parts);
+    if (stratum < 0)
+      continue;
+    Candidate sibling = {.a = base.a, .b = base.b, .parts = parts};
+    members[count++] = {.stratum = stratum,
+                        .rank = parts == base.parts ? wanted.place.rank
+                                                    : rankOf(list, order.placed[stratum], sibling)};
+  }
+  wanted.named = namedPlace(order, members, count);
+}
+
+// Takes the bounds and a mixing; answers its requests in one walk.
+void walkForRequests(const SearchBounds &bounds, Mixing &m);
+
+// Takes the listing, the order, a run of sheets and where to keep them;
+// keeps what the requests found, after step 4.
+void exchangePairs(const Listing &listing, const Order &order, int64_t first, int64_t last,
+                   KeptExercise *kept);
+
 } // namespace
 
 int64_t countStrata(const SearchBounds &bounds, SheetStratum *strata, int &count,
@@ -440,13 +509,31 @@ void gatherMixed(const SearchBounds &bounds, const Listing &listing, const Parts
       m.paired[at] = pair < 0 ? -1 : request(m, pair);
     }
   }
+  ListIndex &list = indexOf(bounds);
+  const auto steps = static_cast<int64_t>(list.offsets.size());
+  if (m.requestCount * kRankCost * steps * kPickCost < listing.whole) {
+    for (int32_t i = 0; i < m.requestCount; ++i) {
+      if (progress.report != nullptr)
+        progress.report(i, m.requestCount, progress.context);
+      answerByPicks(m, list, m.requests[i]);
+    }
+  } else {
+    walkForRequests(bounds, m);
+  }
+  exchangePairs(listing, order, first, last, kept);
+}
+
+namespace {
+
+// Takes a mixing; answers its requests in one walk of the list.
+void walkForRequests(const SearchBounds &bounds, Mixing &m) {
   for (int32_t i = 0; i < m.requestCount; ++i)
     m.sorted[i] = i;
   std::sort(m.sorted, m.sorted + m.requestCount, [](int32_t x, int32_t y) {
     const Place &p = mixing.requests[x].place, &q = mixing.requests[y].place;
     return p.stratum < q.stratum || (p.stratum == q.stratum && p.rank < q.rank);
   });
-  std::fill(m.next, m.next + order.strata, m.requestCount);
+  std::fill(m.next, m.next + m.order->strata, m.requestCount);
   for (int32_t i = m.requestCount - 1; i >= 0; --i)
     m.next[m.requests[m.sorted[i]].place.stratum] = i;
   m.awaitedCount = 0;
@@ -454,7 +541,14 @@ void gatherMixed(const SearchBounds &bounds, const Listing &listing, const Parts
   m.waitingCount = 0;
   searchNumbered(bounds, pickMixed, none, &m);
   endSegment(m);
-  // Step 4: a pair is exchanged when the group at either place names it.
+}
+
+// Takes the listing, the order, a run of sheets and where to keep them;
+// keeps each exercise of the answered requests at its place, after step 4:
+// a pair is exchanged when the group at either place names it.
+void exchangePairs(const Listing &listing, const Order &order, int64_t first, int64_t last,
+                   KeptExercise *kept) {
+  const Mixing &m = mixing;
   for (int64_t sheet = first; sheet <= last; ++sheet) {
     int64_t size = sheetSize(listing, sheet);
     for (int64_t position = 1; position <= size; ++position) {
@@ -471,3 +565,5 @@ void gatherMixed(const SearchBounds &bounds, const Listing &listing, const Parts
     }
   }
 }
+
+} // namespace
