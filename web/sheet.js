@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Sheet: the card "Arbeitsblatt zum Ausdrucken", for teachers. It runs
 // aufgaben-blatt with the bounds, the exercises a sheet, the sheet's number
-// and the key switch of its fields, as
-//   aufgaben-blatt --von L --bis U --aufgaben K --blatt S --format html
+// (or a run of at most kMostSheets, a class set), the order, the part
+// counts and the switches for the key, groups and printing on both sides
+// of its fields, as
+//   aufgaben-blatt --von L --bis U --aufgaben K --blatt S[-E] --folge F
+//                  [--teile LISTE] [--gruppen] [--duplex] --format html
 // writes it, shows the sheet in a frame, prints it, and offers it as
-// blatt.html; that sheet, or every exercise within its bounds (--alle), as
-// Moodle XML it offers as aufgaben.xml, with the count of its questions.
+// blatt.html; those sheets, or every exercise within its bounds and part
+// counts (--alle), as Moodle XML it offers as aufgaben.xml, with the count
+// of its questions.
 // What it offers is always the sheet shown, made from the fields as they
 // are: a changed field takes it all back, and the preview is marked as old.
 // Printing the page (Ctrl+P) prints a copy of that sheet, or a hint. The
@@ -26,14 +30,24 @@ const Sheet = (() => {
   // What the program's messages begin with, which the card leaves out.
   const kProgramName = 'aufgaben-blatt: ';
   // The line that says where a sheet comes from, as the program writes it:
-  // "Blatt 2 von 12 · Grenzen -3 bis 3 · 8 von 96 Aufgaben".
-  const kFacts = /Blatt ([0-9.]+) von ([0-9.]+) · Grenzen (-?[0-9]+) bis (-?[0-9]+) · ([0-9.]+) von ([0-9.]+) Aufgabe/;
+  // "Blatt 2 von 12 · Grenzen -3 bis 3 · 8 von 96 Aufgaben", with the part
+  // counts before the counts when they are chosen ("· n = 2, 4 ·"); a run
+  // has one for each sheet (on each of its pages).
+  const kFacts = /Blatt ([0-9.]+) von ([0-9.]+) · Grenzen (-?[0-9]+) bis (-?[0-9]+) · (?:n = [^·<]* · )?([0-9.]+) von ([0-9.]+) Aufgabe/g;
+  // The most sheets of one run: 40 sheets of 100 exercises at wide bounds
+  // are some 16 MB in the preview, which a browser still draws.
+  const kMostSheets = 40;
 
   const form = Page.byId('blatt-wahl');
   const lowerField = Page.byId('blatt-von');
   const upperField = Page.byId('blatt-bis');
   const perSheetField = Page.byId('blatt-aufgaben');
   const numberField = Page.byId('blatt-nummer');
+  const lastField = Page.byId('blatt-letztes');
+  const orderField = Page.byId('blatt-folge');
+  const partsField = Page.byId('blatt-teile');
+  const groupsSwitch = Page.byId('blatt-gruppen');
+  const duplexSwitch = Page.byId('blatt-duplex');
   const sheetCount = Page.byId('blatt-anzahl');
   const keySwitch = Page.byId('blatt-loesungen');
   const showButton = Page.byId('blatt-zeigen');
@@ -59,6 +73,8 @@ const Sheet = (() => {
      option: '--aufgaben'},
     {field: numberField, name: 'Die Nummer des Blattes', least: 1, most: Number.MAX_SAFE_INTEGER,
      option: '--blatt'},
+    {field: lastField, name: 'Die Nummer des letzten Blattes', least: 1,
+     most: Number.MAX_SAFE_INTEGER, option: null, optional: true},
   ];
 
   // The running program, if any: its Worker and the parts of its output;
@@ -92,8 +108,10 @@ const Sheet = (() => {
 
   // Takes a field's record; returns what is wrong with its value in the
   // card's words, or ''.
-  function wrongValue({field, name, least, most}) {
+  function wrongValue({field, name, least, most, optional = false}) {
     const value = field.value.trim();
+    if (optional && value === '')
+      return '';
     if (!/^[+-]?[0-9]+$/.test(value))
       return `${name} muss eine ganze Zahl sein` + (value === '' ? '.' : `, nicht „${value}“.`);
     const number = Number(value);
@@ -113,32 +131,64 @@ const Sheet = (() => {
       if (wrong)
         return {wrong, field: field.field};
     }
-    const [lower, upper, perSheet, number] = kFields.map(({field}) => field.value.trim());
+    const [lower, upper, perSheet, number, last] = kFields.map(({field}) => field.value.trim());
+    let sheets = number;
+    if (last !== '') {
+      const [first, end] = [Number(number), Number(last)];
+      if (end < first)
+        return {wrong: `„bis Blatt“ muss mindestens ${figure(first)} sein, wie „Blatt“, ` +
+                       `nicht ${last}.`, field: lastField};
+      if (end - first >= kMostSheets)
+        return {wrong: `Höchstens ${kMostSheets} Blätter auf einmal: ab Blatt ${figure(first)} ` +
+                       `geht „bis Blatt“ bis ${figure(first + kMostSheets - 1)}, nicht ${last}.`,
+                field: lastField};
+      if (end > first)
+        sheets = `${number}-${last}`;
+    }
     const bounds = ['--von', lower, '--bis', upper];
+    const parts = partsField.value.trim() === '' ? [] : ['--teile', partsField.value.trim()];
     const key = keySwitch.checked ? [] : ['--ohne-loesungen'];
-    return {args: [...bounds, '--aufgaben', perSheet, '--blatt', number, ...key], bounds, key};
+    const groups = groupsSwitch.checked ? ['--gruppen'] : [];
+    const duplex = duplexSwitch.checked ? ['--duplex'] : [];
+    return {args: [...bounds, '--aufgaben', perSheet, '--blatt', sheets, '--folge',
+                   orderField.value, ...parts, ...groups, ...duplex, ...key],
+            bounds, parts, key};
   }
 
   // Takes the program's message (without its name) and exit status; returns
-  // it in the card's words: the fields by their names, no options.
+  // it in the card's words, [text, the field to mend or null]: the fields by
+  // their names, no options.
   function cardWords(said, status) {
-    let match = /^zwischen (-?\d+) und (-?\d+) gibt es keine Aufgabe/.exec(said);
+    let match = /^zwischen (-?\d+) und (-?\d+) gibt es keine Aufgabe mit (.*); es gibt (.*)$/
+                    .exec(said);
     if (match)
-      return `Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe. Andere Grenzen ` +
-             'geben welche, etwa untere Grenze -5 und obere Grenze 5.';
+      return [`Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe mit ${match[3]}, nur ` +
+                  `welche mit ${match[4]}. Bitte bei „nur mit n =“ eines davon wählen oder das ` +
+                  'Feld leeren.', partsField];
+    match = /^zwischen (-?\d+) und (-?\d+) gibt es keine Aufgabe/.exec(said);
+    if (match)
+      return [`Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe. Andere Grenzen ` +
+                  'geben welche, etwa untere Grenze -5 und obere Grenze 5.', null];
+    match = /^„--teile“ erwartet .*, nicht („.*“)/.exec(said);
+    if (match)
+      return [`Bei „nur mit n =“ stehen Teilzahlen von 2 bis 100, etwa 3, 3-5 oder 2,4, ` +
+                  `nicht ${match[1]}.`, partsField];
+    if (/^„--gruppen“ braucht/.test(said))
+      return ['Gruppen brauchen zwei bis 26 Blätter, etwa Blatt 1 bis Blatt 2 für die Gruppen ' +
+                  'A und B.', lastField];
     match = /^Moodle-XML mit ([\d.]+) Fragen/.exec(said);
     if (match)
-      return tooManyQuestions(match[1]);
+      return [tooManyQuestions(match[1]), null];
     // Anything else: the program's words, its options named by the fields'
     // labels.
     let text = said.replace(/\s*\(mehr mit --help\)/, '');
-    for (const {option, field} of kFields) {
+    for (const {option, field} of kFields.filter(({option}) => option)) {
       const label = `„${field.labels[0].textContent}“`;
       text = text.replaceAll(`„${option}“`, option).replaceAll(option, label);
     }
     if (/--[a-z]/.test(text) || text === '')
-      return `Das Programm hat diese Wahl nicht angenommen (Status ${status}).`;
-    return text.charAt(0).toUpperCase() + text.slice(1);
+      return [`Das Programm hat diese Wahl nicht angenommen (Status ${status}).`, null];
+    return [text.charAt(0).toUpperCase() + text.slice(1), null];
   }
 
   // Takes a count of questions (as German writes it); returns why a Moodle
@@ -184,6 +234,7 @@ const Sheet = (() => {
     saveLink.removeAttribute('href');
     sheetCount.textContent = '';
     numberField.removeAttribute('max');
+    lastField.removeAttribute('max');
     moodleButton.textContent = 'dieses Blatt';
     moodleAllButton.textContent = 'alle Aufgaben';
     moodleNote.hidden = true;
@@ -205,6 +256,7 @@ const Sheet = (() => {
   function fieldChanged() {
     for (const {field} of kFields)
       field.removeAttribute('aria-invalid');
+    partsField.removeAttribute('aria-invalid');
     if (!running && !current)
       return;
     endRun();
@@ -261,7 +313,7 @@ const Sheet = (() => {
     if (full)
       return refused('Das Blatt wird zu groß; bitte weniger Aufgaben je Blatt.');
     if (status !== 0)
-      return refused(cardWords(error.trim().replace(kProgramName, ''), status));
+      return refused(...cardWords(error.trim().replace(kProgramName, ''), status));
     const file = new Blob(parts);
     const decoder = new TextDecoder();
     done(file, parts.map((part) => decoder.decode(part, {stream: true})).join('') +
@@ -304,10 +356,11 @@ const Sheet = (() => {
 
   // Takes the sheet's facts; shows the counts of the Moodle files it
   // offers, and says when all within its bounds are too many for one.
-  function offerMoodle({count, total}) {
+  function offerMoodle({count, total, args}) {
     const questions = (number) => (number === 1 ? '1 Frage'
                                                 : `${Page.germanNumber(number)} Fragen`);
-    moodleButton.textContent = `dieses Blatt (${questions(count)})`;
+    const run = args[args.indexOf('--blatt') + 1].includes('-');
+    moodleButton.textContent = `${run ? 'diese Blätter' : 'dieses Blatt'} (${questions(count)})`;
     moodleAllButton.textContent = `alle Aufgaben (${questions(total)})`;
     moodleNote.hidden = total <= kMostQuestions;
     if (total > kMostQuestions)
@@ -321,17 +374,22 @@ const Sheet = (() => {
     if (made.wrong)
       return refuse(made.wrong, made.field);
     run([...made.args, '--format', 'html'], 'Das Blatt entsteht …', (file, html) => {
-      const facts = kFacts.exec(html);
+      // Each sheet of a run once, in its order.
+      const facts = [...new Map([...html.matchAll(kFacts)].map((fact) => [fact[1], fact]))
+                         .values()];
       const sheet = {...made, count: 0, total: 0, title: '', url: null};
       current = sheet;
-      if (facts) {
-        const [, number, sheets, lower, upper, count, total] = facts;
+      if (facts.length > 0) {
+        const [, number, sheets, lower, upper, , total] = facts[0];
         const whole = (text) => Number(text.replaceAll('.', ''));
-        Object.assign(sheet, {count: whole(count), total: whole(total)});
+        const count = facts.reduce((sum, fact) => sum + whole(fact[5]), 0);
+        Object.assign(sheet, {count, total: whole(total)});
         sheetCount.textContent = `von ${sheets}`;
-        numberField.max = String(whole(sheets));
-        showState('fertig', `Blatt ${number} von ${sheets}: ${count} von ${total} Aufgaben ` +
-                                `zwischen ${lower} und ${upper}.`);
+        numberField.max = lastField.max = String(whole(sheets));
+        const which = facts.length === 1 ? `Blatt ${number}`
+                                         : `Blätter ${number} bis ${facts.at(-1)[1]}`;
+        showState('fertig', `${which} von ${sheets}: ${Page.germanNumber(count)} von ${total} ` +
+                                `Aufgaben zwischen ${lower} und ${upper}.`);
         offerMoodle(sheet);
       } else {
         showState('fertig', 'Das Blatt ist fertig.');
@@ -376,7 +434,7 @@ const Sheet = (() => {
     const sheet = current;
     if (!sheet)
       return;
-    const args = all ? [...sheet.bounds, '--alle', ...sheet.key] : sheet.args;
+    const args = all ? [...sheet.bounds, '--alle', ...sheet.parts, ...sheet.key] : sheet.args;
     run([...args, '--format', 'moodle'], 'Die Moodle-Datei entsteht …', (file) => {
       if (current !== sheet)
         return;

@@ -694,16 +694,24 @@ function nativeSheet(args) {
   return run.stdout;
 }
 
-// Takes a tab and the values of the sheet's fields, and whether the key is
-// wanted; chooses them as a person does, by keyboard, and asks for the
-// sheet with Enter.
-async function chooseSheet(page, {lower, upper, perSheet, sheet, key = true}) {
+// Takes a tab and the values of the sheet's fields (the last sheet of a run,
+// the order and the part counts), and whether the key, groups and printing
+// on both sides are wanted; chooses them as a person does, by keyboard, and
+// asks for the sheet with Enter.
+async function chooseSheet(page, {lower, upper, perSheet, sheet, last = '', order = 'gemischt',
+                                  parts = '', key = true, groups = false, duplex = false}) {
   await fillField(page, 'blatt-von', lower);
   await fillField(page, 'blatt-bis', upper);
   await fillField(page, 'blatt-aufgaben', perSheet);
   await fillField(page, 'blatt-nummer', sheet);
-  if (await page.$eval('#blatt-loesungen', (box) => box.checked) !== key)
-    await page.click('#blatt-loesungen');
+  await fillField(page, 'blatt-letztes', last);
+  await page.select('#blatt-folge', order);
+  await fillField(page, 'blatt-teile', parts);
+  for (const [id, wanted] of [['blatt-loesungen', key], ['blatt-gruppen', groups],
+                              ['blatt-duplex', duplex]]) {
+    if (await page.$eval(`#${id}`, (box) => box.checked) !== wanted)
+      await page.click(`#${id}`);
+  }
   await page.focus('#blatt-nummer');
   await page.keyboard.press('Enter');
 }
@@ -783,7 +791,7 @@ test('sheet to print: the preview, the file and aufgaben.xml equal the native pr
   assert.equal(shows.text, 'Blatt 2 von 12: 8 von 96 Aufgaben zwischen -3 und 3.');
   assert.equal(shows.count, 'von 12');
   assert.equal(shows.srcdoc, html.toString('utf8'));
-  assert.match(shows.body, /Aufgabe 1 \(Nr\. 2 von 96\)[\s\S]*Lösungen zu Blatt 2 von 12/);
+  assert.match(shows.body, /Aufgabe 1 \(Nr\. \d+ von 96\)[\s\S]*Lösungen zu Blatt 2 von 12/);
   assert.equal(await page.evaluate(() => {
     const frame = document.getElementById('blatt-ansicht');
     return frame.contentWindow.getComputedStyle(
@@ -818,6 +826,53 @@ test('sheet to print: the preview, the file and aufgaben.xml equal the native pr
   await closePage(page);
 });
 
+// The order, the part counts, groups, printing on both sides and a class
+// set: each sheet the card shows is the native program's for the same
+// command line, written here as a teacher at the console would (the mixed
+// order by default, without --folge); the file and Moodle give it too.
+test('sheet with order, part counts, groups, duplex and a class set equals the native one',
+     async () => {
+       const page = await openPage();
+       const cases = [
+         [{lower: '-3', upper: '3', perSheet: '8', sheet: '2', order: 'liste'},
+          ['--von', '-3', '--bis', '3', '--aufgaben', '8', '--blatt', '2', '--folge', 'liste'],
+          'Blatt 2 von 12: 8 von 96 Aufgaben zwischen -3 und 3.'],
+         [{lower: '-5', upper: '5', perSheet: '10', sheet: '3', parts: '2,4'},
+          ['--teile', '2,4', '--blatt', '3']],
+         [{lower: '-5', upper: '5', perSheet: '10', sheet: '3', parts: '3-4', order: 'liste'},
+          ['--folge', 'liste', '--blatt', '3', '--teile', '3-4']],
+         [{lower: '-5', upper: '5', perSheet: '10', sheet: '1', last: '2', parts: '3',
+           groups: true},
+          ['--teile', '3', '--blatt', '1-2', '--gruppen']],
+         [{lower: '-5', upper: '5', perSheet: '10', sheet: '1', last: '3', duplex: true,
+           key: false},
+          ['--blatt', '1-3', '--duplex', '--ohne-loesungen'],
+          'Blätter 1 bis 3 von 490: 30 von 4.896 Aufgaben zwischen -5 und 5.'],
+       ];
+       for (const [choice, args, said] of cases) {
+         await chooseSheet(page, choice);
+         await waitForSheet(page, 'fertig');
+         const shows = await sheetShows(page);
+         assert.equal(shows.srcdoc, nativeSheet([...args, '--format', 'html']).toString('utf8'),
+                      args.join(' '));
+         if (said)
+           assert.equal(shows.text, said);
+       }
+       // The last, groups A and B of n = 3: the file, and both Moodle files.
+       await chooseSheet(page, cases[3][0]);
+       await waitForSheet(page, 'fertig');
+       const args = cases[3][1];
+       const shows = await sheetShows(page);
+       assert.match(shows.moodle, /^diese Blätter \(20 Fragen\)$/);
+       assert.ok((await saveDownload(page, '#blatt-speichern', 'blatt.html'))
+                     .equals(nativeSheet([...args, '--format', 'html'])));
+       assert.ok((await saveDownload(page, '#blatt-moodle', 'aufgaben.xml'))
+                     .equals(nativeSheet([...args, '--format', 'moodle'])));
+       assert.ok((await saveDownload(page, '#blatt-moodle-alle', 'aufgaben.xml'))
+                     .equals(nativeSheet(['--alle', '--teile', '3', '--format', 'moodle'])));
+       await closePage(page);
+     });
+
 // What cannot be made is said in the card's words, with its fields' names
 // and no option of the command line; the field to mend has the focus, and
 // the last sheet goes first.
@@ -847,6 +902,21 @@ test('sheet: a sheet that is not there, bounds without exercises, wrong input', 
      'Die untere Grenze muss mindestens -1.000 sein, nicht -3000000000.', 'blatt-von'],
     [{lower: '-1001', upper: '3', perSheet: '8', sheet: '1'},
      'Die untere Grenze muss mindestens -1.000 sein, nicht -1001.', 'blatt-von'],
+    // Between -3 and 3 every exercise has n = 2.
+    [{lower: '-3', upper: '3', perSheet: '8', sheet: '1', parts: '3-5'},
+     'Zwischen -3 und 3 gibt es keine Aufgabe mit n = 3 bis 5, nur welche mit n = 2. Bitte bei ' +
+         '„nur mit n =“ eines davon wählen oder das Feld leeren.', 'blatt-teile'],
+    [{lower: '-3', upper: '3', perSheet: '8', sheet: '1', parts: 'drei'},
+     'Bei „nur mit n =“ stehen Teilzahlen von 2 bis 100, etwa 3, 3-5 oder 2,4, nicht „drei“.',
+     'blatt-teile'],
+    [{lower: '-3', upper: '3', perSheet: '8', sheet: '1', groups: true},
+     'Gruppen brauchen zwei bis 26 Blätter, etwa Blatt 1 bis Blatt 2 für die Gruppen A und B.',
+     'blatt-letztes'],
+    [{lower: '-3', upper: '3', perSheet: '8', sheet: '3', last: '2'},
+     '„bis Blatt“ muss mindestens 3 sein, wie „Blatt“, nicht 2.', 'blatt-letztes'],
+    [{lower: '-5', upper: '5', perSheet: '10', sheet: '2', last: '42'},
+     'Höchstens 40 Blätter auf einmal: ab Blatt 2 geht „bis Blatt“ bis 41, nicht 42.',
+     'blatt-letztes'],
   ];
   for (const [choice, said, field] of cases) {
     await chooseSheet(page, choice);
@@ -890,12 +960,16 @@ test('sheet: a changed field means no old sheet printed, saved or sent to Moodle
   const page = await openPage();
   const before = {lower: '-3', upper: '3', perSheet: '8', sheet: '2'};
   const changes = [['blatt-von', '-4'], ['blatt-bis', '4'], ['blatt-aufgaben', '7'],
-                   ['blatt-nummer', '3'], ['blatt-loesungen', null]];
+                   ['blatt-nummer', '3'], ['blatt-letztes', '3'], ['blatt-folge', 'liste'],
+                   ['blatt-teile', '2'], ['blatt-gruppen', null], ['blatt-duplex', null],
+                   ['blatt-loesungen', null]];
   for (const [id, value] of changes) {
     await chooseSheet(page, before);
     await waitForSheet(page, 'fertig');
     if (value === null)
       await page.click(`#${id}`);
+    else if (id === 'blatt-folge')
+      await page.select(`#${id}`, value);
     else
       await fillField(page, id, value);
     const shows = await sheetShows(page);
@@ -1015,7 +1089,7 @@ for (const [name, viewport] of [
                      .map((button) => button.id),
         inView: ['blatt-drucken', 'blatt-speichern', 'blatt-moodle', 'blatt-moodle-alle']
                     .filter((id) => box(id).bottom > innerHeight || box(id).right > innerWidth),
-        stopInLine: box('blatt-stopp').top < box('blatt-nummer').bottom,
+        stopInLine: box('blatt-stopp').top < box('blatt-teile').bottom,
         titles: [...document.querySelectorAll('main h2')].map((title) => title.textContent),
         others: [...document.querySelectorAll('main > section')].slice(1)
                     .map((section) => section.textContent)
