@@ -163,8 +163,8 @@ const Sheet = (() => {
                     .exec(said);
     if (match)
       return [`Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe mit ${match[3]}, nur ` +
-                  `welche mit ${match[4]}. Bitte bei „nur mit n =“ eines davon wählen oder das ` +
-                  'Feld leeren.', partsField];
+                  `welche mit ${match[4]}. Bitte bei „nur mit n =“ andere wählen oder das Feld ` +
+                  'leeren.', partsField];
     match = /^zwischen (-?\d+) und (-?\d+) gibt es keine Aufgabe/.exec(said);
     if (match)
       return [`Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe. Andere Grenzen ` +

@@ -905,7 +905,7 @@ test('sheet: a sheet that is not there, bounds without exercises, wrong input', 
     // Between -3 and 3 every exercise has n = 2.
     [{lower: '-3', upper: '3', perSheet: '8', sheet: '1', parts: '3-5'},
      'Zwischen -3 und 3 gibt es keine Aufgabe mit n = 3 bis 5, nur welche mit n = 2. Bitte bei ' +
-         '„nur mit n =“ eines davon wählen oder das Feld leeren.', 'blatt-teile'],
+         '„nur mit n =“ andere wählen oder das Feld leeren.', 'blatt-teile'],
     [{lower: '-3', upper: '3', perSheet: '8', sheet: '1', parts: 'drei'},
      'Bei „nur mit n =“ stehen Teilzahlen von 2 bis 100, etwa 3, 3-5 oder 2,4, nicht „drei“.',
      'blatt-teile'],
