@@ -106,6 +106,12 @@ const Sheet = (() => {
     return (number < 0 ? '-' : '') + Page.germanNumber(Math.abs(number));
   }
 
+  // Takes a field; returns its label as the card's messages quote it,
+  // "„bis Blatt“".
+  function named(field) {
+    return `„${field.labels[0].textContent.trim()}“`;
+  }
+
   // Takes a field's record; returns what is wrong with its value in the
   // card's words, or ''.
   function wrongValue({field, name, least, most, optional = false}) {
@@ -136,11 +142,11 @@ const Sheet = (() => {
     if (last !== '') {
       const [first, end] = [Number(number), Number(last)];
       if (end < first)
-        return {wrong: `„bis Blatt“ muss mindestens ${figure(first)} sein, wie „Blatt“, ` +
-                       `nicht ${last}.`, field: lastField};
+        return {wrong: `${named(lastField)} muss mindestens ${figure(first)} sein, wie ` +
+                       `${named(numberField)}, nicht ${last}.`, field: lastField};
       if (end - first >= kMostSheets)
         return {wrong: `Höchstens ${kMostSheets} Blätter auf einmal: ab Blatt ${figure(first)} ` +
-                       `geht „bis Blatt“ bis ${figure(first + kMostSheets - 1)}, nicht ${last}.`,
+                       `geht ${named(lastField)} bis ${figure(first + kMostSheets - 1)}, nicht ${last}.`,
                 field: lastField};
       if (end > first)
         sheets = `${number}-${last}`;
@@ -163,19 +169,19 @@ const Sheet = (() => {
                     .exec(said);
     if (match)
       return [`Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe mit ${match[3]}, nur ` +
-                  `welche mit ${match[4]}. Bitte bei „nur mit n =“ andere wählen oder das Feld ` +
-                  'leeren.', partsField];
+                  `welche mit ${match[4]}. Bitte bei ${named(partsField)} andere wählen oder das ` +
+                  'Feld leeren.', partsField];
     match = /^zwischen (-?\d+) und (-?\d+) gibt es keine Aufgabe/.exec(said);
     if (match)
       return [`Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe. Andere Grenzen ` +
                   'geben welche, etwa untere Grenze -5 und obere Grenze 5.', null];
     match = /^„--teile“ erwartet .*, nicht („.*“)/.exec(said);
     if (match)
-      return [`Bei „nur mit n =“ stehen Teilzahlen von 2 bis 100, etwa 3, 3-5 oder 2,4, ` +
+      return [`Bei ${named(partsField)} stehen Teilzahlen von 2 bis 100, etwa 3, 3-5 oder 2,4, ` +
                   `nicht ${match[1]}.`, partsField];
     if (/^„--gruppen“ braucht/.test(said))
-      return ['Gruppen brauchen zwei bis 26 Blätter, etwa Blatt 1 bis Blatt 2 für die Gruppen ' +
-                  'A und B.', lastField];
+      return [`Gruppen brauchen zwei bis 26 Blätter, etwa ${named(numberField)} 1 und ` +
+                  `${named(lastField)} 2 für die Gruppen A und B.`, lastField];
     match = /^Moodle-XML mit ([\d.]+) Fragen/.exec(said);
     if (match)
       return [tooManyQuestions(match[1]), null];
@@ -183,7 +189,7 @@ const Sheet = (() => {
     // labels.
     let text = said.replace(/\s*\(mehr mit --help\)/, '');
     for (const {option, field} of kFields.filter(({option}) => option)) {
-      const label = `„${field.labels[0].textContent}“`;
+      const label = named(field);
       text = text.replaceAll(`„${option}“`, option).replaceAll(option, label);
     }
     if (/--[a-z]/.test(text) || text === '')
