@@ -410,6 +410,14 @@ function occurrences(text, part) {
   return text.split(part).length - 1;
 }
 
+// Takes bytes and a part of them; returns how often the part stands in them.
+function occurrencesInBytes(bytes, part) {
+  let count = 0;
+  for (let at = bytes.indexOf(part); at !== -1; at = bytes.indexOf(part, at + part.length))
+    ++count;
+  return count;
+}
+
 // Takes a tab whose worksheet has offered its file, the bytes saved from it
 // and the worksheet's input; checks that the file is the native output up
 // to the end of as many exercises as the page says it holds, and that its
@@ -417,9 +425,12 @@ function occurrences(text, part) {
 async function expectWholeExercises(page, saved, input) {
   const shows = await worksheetShows(page);
   const [, count] = /enthält die ersten ([\d.]+) Aufgaben/.exec(shows.text);
-  const text = saved.toString('latin1');
-  assert.equal(germanNumber(occurrences(text, kNext)), count, shows.text);
-  assert.ok(text.endsWith(kNext), 'the file ends after a whole exercise');
+  // Read as bytes: what a second brings on a fast machine may be more than
+  // node holds in one string.
+  const next = Buffer.from(kNext, 'latin1');
+  assert.equal(germanNumber(occurrencesInBytes(saved, next)), count, shows.text);
+  assert.ok(saved.subarray(saved.length - next.length).equals(next),
+            'the file ends after a whole exercise');
   assert.ok(saved.equals(await nativeStart(nativePath, input, saved.length)));
   const size = await page.$eval('#speichern', (link) => /\((.*)\)/.exec(link.textContent)[1]);
   assert.equal(occurrences(shows.card, size), 1, `${size} in ${shows.card}`);
