@@ -78,12 +78,9 @@ void newPage(Output &out, const Heading &heading) {
     writeText(out, kNewPage);
 }
 
-void begin(Output &, const Heading &) {}
-
-void beginSheet(Output &out, const Heading &heading, int64_t sheet) {
-  newPage(out, heading);
-  writeTitle(out);
-  writeText(out, kLineEnd);
+// Takes an output, the heading and a sheet; writes where the sheet comes
+// from and its Kennung, each folded, and a blank line.
+void writeOrigin(Output &out, const Heading &heading, int64_t sheet) {
   size_t line = beginLine(out);
   writeSheetFacts(out, heading, sheet);
   endLine(out, line, {});
@@ -91,12 +88,21 @@ void beginSheet(Output &out, const Heading &heading, int64_t sheet) {
   writeIdentifier(out, heading, sheet);
   endLine(out, line, kIndent);
   writeText(out, kLineEnd);
+}
+
+void begin(Output &, const Heading &) {}
+
+void beginSheet(Output &out, const Heading &heading, int64_t sheet) {
+  newPage(out, heading);
+  writeTitle(out);
+  writeText(out, kLineEnd);
+  writeOrigin(out, heading, sheet);
   if (!heading.all) {
     writeNameFields(out, {}, kFieldLine, kFieldGap);
     writeText(out, kLineEnd);
     writeText(out, kLineEnd);
   }
-  line = beginLine(out);
+  size_t line = beginLine(out);
   writeInstruction(out);
   endLine(out, line, {});
   writeText(out, kLineEnd);
@@ -119,13 +125,7 @@ void beginKey(Output &out, const Heading &heading, int64_t sheet) {
   newPage(out, heading);
   writeKeyHeading(out, heading, sheet);
   writeText(out, kLineEnd);
-  size_t line = beginLine(out);
-  writeSheetFacts(out, heading, sheet);
-  endLine(out, line, {});
-  line = beginLine(out);
-  writeIdentifier(out, heading, sheet);
-  endLine(out, line, kIndent);
-  writeText(out, kLineEnd);
+  writeOrigin(out, heading, sheet);
 }
 
 // A solution: its heading, then indented the step, the points (folded
