@@ -98,6 +98,18 @@ std::string step(const Exercise &e) {
          whole((e.b.y - e.a.y) / e.parts) + " | " + whole((e.b.z - e.a.z) / e.parts) + ")";
 }
 
+// Takes a count; returns it with the German thousands point, "4.896".
+std::string germanCount(long long count) {
+  const std::string digits = std::to_string(count);
+  std::string grouped;
+  for (size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0)
+      grouped += '.';
+    grouped += digits[at];
+  }
+  return grouped;
+}
+
 // Takes a text and a separator; returns the pieces between them.
 std::vector<std::string> split(const std::string &text, const std::string &separator) {
   std::vector<std::string> pieces;
@@ -678,6 +690,19 @@ TEST(SheetProgram, RefusesWithAClearMessage) {
        "Moodle-XML mit 10.100 Fragen ist zu groß für einen Import; höchstens 10.000 auf einmal. "
        "Bitte engere Grenzen wählen (--von, --bis) oder ein Blatt nach dem anderen ausgeben "
        "(--blatt)."},
+      // 4,896 questions of 4.4 MB: three files of at most 2 MB, or one of 8.
+      {{"--von", "-5", "--bis", "5", "--alle", "--format", "moodle"},
+       1,
+       "diese Moodle-Ausgabe braucht 3 Dateien zu höchstens 2 MB, damit Moodle sie importiert; "
+       "bitte eine nach der anderen ausgeben: --datei 1 bis --datei 3."},
+      {{"--von", "-5", "--bis", "5", "--alle", "--format", "moodle", "--datei", "4"},
+       1,
+       "Datei 4 gibt es nicht: diese Moodle-Ausgabe hat 3 Dateien zu höchstens 2 MB (--datei 1 "
+       "bis 3)."},
+      {{"--von", "-5", "--bis", "5", "--alle", "--format", "moodle", "--dateigroesse", "8",
+        "--datei", "2"},
+       1,
+       "Datei 2 gibt es nicht: diese Moodle-Ausgabe passt in 1 Datei zu höchstens 8 MB."},
   };
   for (const auto &c : cases) {
     Finished run = runProgram(kSheets, "", c.arguments);
@@ -873,10 +898,49 @@ std::string between(const std::string &text, const std::string &before, const st
   return text.substr(start, end - start);
 }
 
+// Takes a cloze question as the program writes it and its exercise;
+// checks that its fields, read as Moodle reads them, ask for exactly the
+// exercise's division points and part distance, that nothing else in its
+// text could start a field, and that its feedback is the worked solution.
+void expectQuestionOf(const std::string &question, const Exercise &e) {
+  size_t from = 0;
+  std::string text = between(question, "<questiontext format=\"html\">", "</questiontext>", from);
+  text = between(text, "<![CDATA[", "]]>", from = 0);
+  std::string rest;
+  std::vector<ClozeField> fields = clozeFields(text, rest);
+  // Braces, "~" and "#" mean something to the parser wherever they stand.
+  EXPECT_EQ(rest.find_first_of("{}~#"), std::string::npos) << rest;
+  std::string points = given(e);
+  EXPECT_NE(rest.find("A" + points.substr(1, points.find("),") - 1) + ")"), std::string::npos)
+      << rest;
+  EXPECT_NE(rest.find("n = " + std::to_string(e.parts) + " "), std::string::npos) << rest;
+  std::vector<double> wanted;
+  for (int k = 1; k < e.parts; ++k)
+    wanted.insert(wanted.end(), {e.points.x[k], e.points.y[k], e.points.z[k]});
+  wanted.push_back(e.partDistance);
+  ASSERT_EQ(fields.size(), wanted.size()) << text;
+  for (size_t f = 0; f < fields.size(); ++f) {
+    const ClozeField &field = fields[f];
+    EXPECT_EQ(field.weight, 1);
+    EXPECT_EQ(field.type, "NUMERICAL");
+    EXPECT_EQ(field.fraction, "=");
+    EXPECT_EQ(field.feedback, "");
+    std::smatch number;
+    ASSERT_TRUE(std::regex_match(field.answer, number, kNumericalAnswer)) << field.answer;
+    EXPECT_EQ(number[1].str(), whole(wanted[f]));
+    EXPECT_EQ(number[6].str(), "0") << "tolerance";
+  }
+  std::string feedback =
+      between(question, "<generalfeedback format=\"html\">", "</generalfeedback>", from = 0);
+  std::string solution = divisionPoints(e);
+  solution.pop_back();
+  EXPECT_NE(feedback.find(solution), std::string::npos) << feedback;
+  EXPECT_NE(feedback.find(distances(e)), std::string::npos) << feedback;
+}
+
 // The whole list at -3..3 as Moodle XML: a category named after the bounds,
-// then a cloze question for each exercise in order, whose fields, read as
-// Moodle reads them, ask for exactly the search's division points and
-// part distance.
+// then a cloze question for each exercise in order, each asking for the
+// search's exercise of its number.
 TEST(SheetProgram, WritesEveryExerciseAsAClozeQuestionForMoodle) {
   Finished run =
       runProgram(kSheets, "", {"--von", "-3", "--bis", "3", "--alle", "--format", "moodle"});
@@ -890,45 +954,56 @@ TEST(SheetProgram, WritesEveryExerciseAsAClozeQuestionForMoodle) {
   std::vector<std::string> questions = split(xml, "<question type=\"cloze\">");
   ASSERT_EQ(questions.size(), list.size() + 1);
   for (size_t i = 0; i < list.size(); ++i) {
-    const Exercise &e = list[i];
-    const std::string &question = questions[i + 1];
     size_t from = 0;
-    EXPECT_EQ(between(question, "<name>", "</name>", from),
+    EXPECT_EQ(between(questions[i + 1], "<name>", "</name>", from),
               platformLines("\n      <text>Teilpunkte Nr. " + std::to_string(i + 1) +
                             " von 96</text>\n    "));
-    std::string text = between(question, "<questiontext format=\"html\">", "</questiontext>", from);
-    text = between(text, "<![CDATA[", "]]>", from = 0);
-    std::string rest;
-    std::vector<ClozeField> fields = clozeFields(text, rest);
-    // Braces, "~" and "#" mean something to the parser wherever they stand.
-    EXPECT_EQ(rest.find_first_of("{}~#"), std::string::npos) << rest;
-    std::string points = given(e);
-    EXPECT_NE(rest.find("A" + points.substr(1, points.find("),") - 1) + ")"), std::string::npos)
-        << rest;
-    EXPECT_NE(rest.find("n = " + std::to_string(e.parts) + " "), std::string::npos) << rest;
-    std::vector<double> wanted;
-    for (int k = 1; k < e.parts; ++k)
-      wanted.insert(wanted.end(), {e.points.x[k], e.points.y[k], e.points.z[k]});
-    wanted.push_back(e.partDistance);
-    ASSERT_EQ(fields.size(), wanted.size()) << text;
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const ClozeField &field = fields[f];
-      EXPECT_EQ(field.weight, 1);
-      EXPECT_EQ(field.type, "NUMERICAL");
-      EXPECT_EQ(field.fraction, "=");
-      EXPECT_EQ(field.feedback, "");
-      std::smatch number;
-      ASSERT_TRUE(std::regex_match(field.answer, number, kNumericalAnswer)) << field.answer;
-      EXPECT_EQ(number[1].str(), whole(wanted[f]));
-      EXPECT_EQ(number[6].str(), "0") << "tolerance";
-    }
-    std::string feedback =
-        between(question, "<generalfeedback format=\"html\">", "</generalfeedback>", from = 0);
-    std::string solution = divisionPoints(e);
-    solution.pop_back();
-    EXPECT_NE(feedback.find(solution), std::string::npos) << feedback;
-    EXPECT_NE(feedback.find(distances(e)), std::string::npos) << feedback;
+    expectQuestionOf(questions[i + 1], list[i]);
   }
+}
+
+// Takes the command line of a Moodle export; returns its files, as
+// --datei 1, 2, ... writes them, up to the first that is refused.
+std::vector<std::string> moodleFiles(std::vector<std::string> arguments) {
+  std::vector<std::string> files;
+  arguments.insert(arguments.end(), {"--format", "moodle", "--datei", ""});
+  for (int file = 1; file <= 100; ++file) {
+    arguments.back() = std::to_string(file);
+    Finished run = runProgram(kSheets, "", arguments);
+    if (run.status != 0)
+      break;
+    files.push_back(run.output);
+  }
+  return files;
+}
+
+// The whole list at -5..5, 4.4 MB, in files: each a document of its own
+// within 2,000,000 bytes, its category first, and together they hold
+// every exercise once, in order, each the search's exercise of its number.
+TEST(SheetProgram, CutsALargeMoodleExportIntoFilesThatHoldTheListOnce) {
+  const std::vector<Exercise> list = listOf({-5, 5});
+  std::vector<std::string> files = moodleFiles({"--von", "-5", "--bis", "5", "--alle"});
+  ASSERT_GE(files.size(), 3u);
+  size_t next = 0;
+  for (const std::string &file : files) {
+    EXPECT_LE(file.size(), 2000000u);
+    EXPECT_TRUE(file.starts_with(platformLines(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n  <question type=\"category\">\n"
+        "    <category>\n      <text>$course$/Aufgaben-Generator/Grenzen -5 bis 5</text>\n")));
+    EXPECT_TRUE(file.ends_with(platformLines("</question>\n</quiz>\n")));
+    std::vector<std::string> questions = split(file, "<question type=\"cloze\">");
+    ASSERT_GT(questions.size(), 1u);
+    for (size_t q = 1; q < questions.size(); ++q, ++next) {
+      ASSERT_LT(next, list.size());
+      size_t from = 0;
+      EXPECT_NE(between(questions[q], "<name>", "</name>", from)
+                    .find("Nr. " + germanCount(static_cast<long long>(next + 1)) + " von 4.896<"),
+                std::string::npos)
+          << next + 1;
+      expectQuestionOf(questions[q], list[next]);
+    }
+  }
+  EXPECT_EQ(next, list.size());
 }
 
 } // namespace

@@ -178,8 +178,13 @@ TEST(ReadCommandLine, TakesTheOptionsAndTheirDefaults) {
   EXPECT_FALSE(defaults.choice.duplex);
 
   // "--" ends the options, and nothing needs to follow it.
-  Read all = readLine({"--alle", "--format", "moodle", "--von", "-1000", "--bis", "+100", "--"});
+  Read all = readLine({"--alle", "--format", "moodle", "--von", "-1000", "--bis", "+100", "--datei",
+                       "3", "--dateigroesse=8", "--"});
   ASSERT_EQ(all.command, Command::kWrite) << all.complaint;
+  EXPECT_EQ(all.choice.file, 3);
+  EXPECT_EQ(all.choice.fileMegabytes, 8);
+  EXPECT_EQ(defaults.choice.file, 0);
+  EXPECT_EQ(defaults.choice.fileMegabytes, 2);
   EXPECT_TRUE(all.choice.all);
   EXPECT_EQ(all.choice.format, SheetFormat::kMoodle);
   EXPECT_EQ(all.choice.bounds.lower, -1000);
@@ -263,6 +268,13 @@ TEST(ReadCommandLine, RefusesWhatItCannotRead) {
        "„--alle“ nimmt jede Aufgabe der Liste; „--blatt“ passt nicht dazu"},
       {{"--aufgaben", "5", "--alle"},
        "„--alle“ nimmt jede Aufgabe der Liste; „--aufgaben“ passt nicht dazu"},
+      {{"--datei", "0", "--format", "moodle"},
+       "„--datei“ erwartet eine Dateinummer ab 1, nicht „0“"},
+      {{"--dateigroesse", "9", "--format", "moodle"},
+       "„--dateigroesse“ erwartet eine ganze Zahl von 1 bis 8, nicht „9“"},
+      {{"--datei", "2"}, "„--datei“ gilt nur für --format moodle"},
+      {{"--format", "html", "--dateigroesse", "4"},
+       "„--dateigroesse“ gilt nur für --format moodle"},
   };
   for (const auto &c : cases) {
     Read read = readLine(c.arguments);

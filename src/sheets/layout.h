@@ -10,6 +10,20 @@
 
 #include <cstdint>
 
+// How a Moodle export is cut into files that Moodle's import takes: at
+// question boundaries, each file at most limit bytes, the questions in
+// their order. The Moodle layout counts the files as it goes and writes
+// only the questions of file wanted, with its frame and categories; with
+// wanted 0 it writes nothing and only counts.
+struct MoodleFiles {
+  int64_t limit;
+  int64_t wanted;
+  int64_t count = 0;            // files begun so far: all of them once the document is through
+  int64_t bytes = 0;            // in the last file so far, with its frame
+  int64_t sheet = 0;            // the sheet being written, 0 for the whole list
+  bool categoryWritten = false; // its category stands in the last file
+};
+
 // What every page says about where its exercises come from.
 struct Heading {
   SearchBounds bounds;
@@ -27,7 +41,8 @@ struct Heading {
   int64_t count;
   SheetOrder order;
   PartsFilter parts;
-  bool groups; // the run labelled as group versions, A, B, ...
+  bool groups;        // the run labelled as group versions, A, B, ...
+  MoodleFiles *files; // for Moodle XML only
 };
 
 // The steps of a document, in the order writeSheets takes them: begin;

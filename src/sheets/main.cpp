@@ -49,6 +49,7 @@ int main(int count, char **arguments) {
   const Layout &layout = choice.format == SheetFormat::kHtml     ? kHtmlLayout
                          : choice.format == SheetFormat::kMoodle ? kMoodleLayout
                                                                  : kTextLayout;
+  MoodleFiles files{.limit = choice.fileMegabytes * kMegabyte, .wanted = choice.file};
   Heading heading{.bounds = choice.bounds,
                   .listing = makeListing(0, choice.perSheet, 0),
                   .all = choice.all,
@@ -61,15 +62,17 @@ int main(int count, char **arguments) {
                   .count = 0,
                   .order = choice.order,
                   .parts = choice.parts,
-                  .groups = choice.groups};
+                  .groups = choice.groups,
+                  .files = &files};
   // The progress shows at a terminal, on one line for the whole job: the
-  // count (at once, by formula), then the passes that write. Where the
-  // sheets go to a terminal too, it is gone before they start and stays
-  // gone.
+  // count (at once, by formula), then the passes that write (a Moodle
+  // export measures them all first). Where the sheets go to a terminal
+  // too, it is gone before they start and stays gone.
   bool shown = isTerminal(kStandardError);
   bool sheetsShown = isTerminal(kStandardOutput);
+  const bool moodle = choice.format == SheetFormat::kMoodle;
   const int64_t passes = writingPasses(heading, layout);
-  startStatus(status, passes);
+  startStatus(status, moodle ? 2 * passes : passes);
   // The list's order without a filter needs N alone.
   const bool strataNeeded = choice.order == SheetOrder::kMixed || choice.parts.given;
   Progress counting = shown ? statusProgress(status, "Aufgaben werden gezählt", 0) : Progress{};
@@ -84,6 +87,17 @@ int main(int count, char **arguments) {
   if (int refused = refuseSelection(choice, heading.listing, strata, strataCount, complaint))
     endWithError(refused, {complaint.text, complaint.size});
   planOrder(order, kept, keptCount, heading.listing.sheets);
+  // A Moodle export is measured first, which writes nothing: how many
+  // files it needs, and so whether the file asked for is there.
+  if (moodle) {
+    files.wanted = 0;
+    writeSheets(out, heading, order, layout,
+                shown && !sheetsShown ? statusProgress(status, "Dateien werden abgemessen", passes)
+                                      : Progress{});
+    if (int refused = refuseFile(choice, files.count, complaint))
+      endWithError(refused, {complaint.text, complaint.size});
+    files.wanted = choice.file > 0 ? choice.file : 1;
+  }
   if (sheetsShown)
     clearStatus(status);
   writeSheets(out, heading, order, layout,

@@ -7,13 +7,19 @@
 // general feedback. Moodle's cloze syntax takes "{", "}", "~" and "#" as
 // its own anywhere in the question's text, so none of them stands there
 // but in the fields.
+//
+// A long export is cut into files (MoodleFiles): each question is first
+// written into a scratch buffer, which gives its size, and goes out only
+// when it belongs to the file wanted. Each file is a whole document that
+// names its category before its first question.
 #include "phrases.h"
 
 namespace {
 
 constexpr std::string_view kBegin = R"(<?xml version="1.0" encoding="UTF-8"?>
 <quiz>
-  <question type="category">
+)";
+constexpr std::string_view kCategoryStart = R"(  <question type="category">
     <category>
       <text>$course$/Aufgaben-Generator/)";
 constexpr std::string_view kCategoryEnd = R"(</text>
@@ -61,19 +67,42 @@ void writeField(Output &out, double value) {
   writeText(out, kFieldEnd);
 }
 
-void begin(Output &out, const Heading &heading) {
-  writeText(out, kBegin);
+// Where each question is written first, to know its size: a question takes
+// at most about 16 KB (99 division points of three fields each, and the
+// solution), far less than the buffer, which therefore never goes out.
+Output scratch{-1, 0, {}};
+
+// What every file holds besides its categories and questions.
+constexpr int64_t kFrameBytes = int64_t{kBegin.size()} + int64_t{kEnd.size()};
+
+// Takes an output and the heading; writes the category of the questions
+// that follow.
+void writeCategory(Output &out, const Heading &heading) {
+  writeText(out, kCategoryStart);
   writeBounds(out, heading);
   writePartsFilter(out, heading);
   writeText(out, kCategoryEnd);
+}
+
+void begin(Output &out, const Heading &heading) {
+  MoodleFiles &files = *heading.files;
+  files.count = 1;
+  files.bytes = kFrameBytes;
+  files.categoryWritten = false;
+  if (files.wanted > 0)
+    writeText(out, kBegin);
+}
+
+void beginSheet(Output &, const Heading &heading, int64_t sheet) {
+  heading.files->sheet = sheet;
+  heading.files->categoryWritten = false;
 }
 
 void nothing(Output &, const Heading &) {}
 
 void nothingFor(Output &, const Heading &, int64_t) {}
 
-void question(Output &out, const Heading &heading, int64_t, int64_t number,
-              const Exercise &exercise) {
+void writeQuestion(Output &out, const Heading &heading, int64_t number, const Exercise &exercise) {
   writeText(out, kQuestionStart);
   writeListNumber(out, heading, number);
   writeText(out, kTextStart);
@@ -114,15 +143,42 @@ void question(Output &out, const Heading &heading, int64_t, int64_t number,
   writeText(out, kQuestionEnd);
 }
 
-void end(Output &out, const Heading &) {
-  writeText(out, kEnd);
+// Takes an output, the heading, the exercise's number and the exercise;
+// counts its question into the file where it fits, after its category if
+// that file does not hold it yet, and writes both when that is the file
+// wanted.
+void question(Output &out, const Heading &heading, int64_t, int64_t number,
+              const Exercise &exercise) {
+  MoodleFiles &files = *heading.files;
+  scratch.used = 0;
+  writeCategory(scratch, heading);
+  const size_t category = scratch.used;
+  writeQuestion(scratch, heading, number, exercise);
+  const auto both = static_cast<int64_t>(scratch.used);
+  const auto question = static_cast<int64_t>(scratch.used - category);
+  if (files.bytes > kFrameBytes &&
+      files.bytes + (files.categoryWritten ? question : both) > files.limit) {
+    ++files.count;
+    files.bytes = kFrameBytes;
+    files.categoryWritten = false;
+  }
+  const size_t from = files.categoryWritten ? category : 0;
+  files.bytes += files.categoryWritten ? question : both;
+  files.categoryWritten = true;
+  if (files.count == files.wanted)
+    writeText(out, {scratch.buffer + from, scratch.used - from});
+}
+
+void end(Output &out, const Heading &heading) {
+  if (heading.files->wanted > 0)
+    writeText(out, kEnd);
 }
 
 } // namespace
 
 const Layout kMoodleLayout = {
     .begin = begin,
-    .beginSheet = nothingFor,
+    .beginSheet = beginSheet,
     .task = question,
     .endSheet = nothing,
     .beginKey = nothingFor,

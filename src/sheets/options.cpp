@@ -27,6 +27,8 @@ constexpr std::string_view kOrder = "--folge";
 constexpr std::string_view kParts = "--teile";
 constexpr std::string_view kGroups = "--gruppen";
 constexpr std::string_view kDuplex = "--duplex";
+constexpr std::string_view kFile = "--datei";
+constexpr std::string_view kFileSize = "--dateigroesse";
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kShortHelp = "-h";
 constexpr std::string_view kVersion = "--version";
@@ -197,6 +199,7 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
   std::string_view given[16];
   int givenCount = 0;
   bool optionsEnded = false;
+  bool fileSizeGiven = false;
   for (int i = 0; i < count; ++i) {
     std::string_view argument = arguments[i];
     if (optionsEnded || !argument.starts_with("-"))
@@ -215,8 +218,8 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
     // --alle: --von -3, or --von=-3.
     std::string_view name = before(argument, argument.find('='));
     if (name != kLower && name != kUpper && name != kPerSheet && name != kSheets &&
-        name != kFormat && name != kOrder && name != kParts && argument != kNoKey &&
-        argument != kDuplex && argument != kAll && argument != kGroups)
+        name != kFormat && name != kOrder && name != kParts && name != kFile && name != kFileSize &&
+        argument != kNoKey && argument != kDuplex && argument != kAll && argument != kGroups)
       return complain(complaint,
                       {"unbekannte Option ", kOpen, echoed(argument), cutMark(argument), kClose});
     if (std::find(given, given + givenCount, name) != given + givenCount)
@@ -282,6 +285,15 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
                                     " erwartet Teilzahlen von 2 bis 100 wie 3, 3-5 oder 2,4, "
                                     "nicht ",
                                     kOpen, echoed(value), cutMark(value), kClose});
+    } else if (name == kFile) {
+      if (!readNumber(value, 1, INT64_MAX, choice.file))
+        return complain(complaint, {kOpen, name, kClose, " erwartet eine Dateinummer ab 1, nicht ",
+                                    kOpen, echoed(value), cutMark(value), kClose});
+    } else if (name == kFileSize) {
+      if (!readNumber(value, 1, kMaxMoodleFileMegabytes, number))
+        return refuseNumber(complaint, name, value, 1, kMaxMoodleFileMegabytes);
+      choice.fileMegabytes = static_cast<int32_t>(number);
+      fileSizeGiven = true;
     } else {
       auto known = std::find(std::begin(kFormats), std::end(kFormats), value);
       if (known == std::end(kFormats))
@@ -308,6 +320,9 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
                                 whole(figures, choice.bounds.lower), " liegt über der oberen ",
                                 whole(figures, choice.bounds.upper)});
   }
+  if (choice.format != SheetFormat::kMoodle && (choice.file > 0 || fileSizeGiven))
+    return complain(complaint, {kOpen, choice.file > 0 ? kFile : kFileSize, kClose,
+                                " gilt nur für --format moodle"});
   return Command::kWrite;
 }
 
@@ -368,5 +383,30 @@ int refuseSelection(const SheetChoice &choice, const Listing &listing, const She
        " Fragen ist zu groß für einen Import; höchstens ", figure(figures, kMaxMoodleQuestions),
        " auf einmal. Bitte engere Grenzen wählen (--von, --bis) oder ein Blatt nach "
        "dem anderen ausgeben (--blatt)."});
+  return 1;
+}
+
+int refuseFile(const SheetChoice &choice, int64_t files, Complaint &complaint) {
+  if (choice.file <= files && (choice.file > 0 || files == 1))
+    return 0;
+  Figures figures;
+  std::string_view count = figure(figures, files);
+  std::string_view size = whole(figures, choice.fileMegabytes);
+  if (choice.file == 0) {
+    say(complaint, {"diese Moodle-Ausgabe braucht ", count, " Dateien zu höchstens ", size,
+                    " MB, damit Moodle sie importiert; bitte eine nach der anderen ausgeben: ",
+                    kFile, " 1 bis ", kFile, " ", count, "."});
+    return 1;
+  }
+  std::string_view missing = figure(figures, choice.file);
+  if (files == 1) {
+    say(complaint, {"Datei ", missing,
+                    " gibt es nicht: diese Moodle-Ausgabe passt in 1 Datei zu "
+                    "höchstens ",
+                    size, " MB."});
+    return 1;
+  }
+  say(complaint, {"Datei ", missing, " gibt es nicht: diese Moodle-Ausgabe hat ", count,
+                  " Dateien zu höchstens ", size, " MB (", kFile, " 1 bis ", count, ")."});
   return 1;
 }

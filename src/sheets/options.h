@@ -25,6 +25,8 @@ struct SheetChoice {
   SheetOrder order = SheetOrder::kMixed;   // --folge
   PartsFilter parts;                       // --teile
   bool groups = false;                     // --gruppen
+  int64_t file = 0;                        // --datei, 0 when not given
+  int32_t fileMegabytes = 2;               // --dateigroesse
 };
 
 // What to do after reading the command line.
@@ -46,8 +48,7 @@ struct Complaint {
 Command readCommandLine(int count, const char *const *arguments, SheetChoice &choice,
                         Complaint &complaint);
 
-// The most questions a Moodle export holds: an import of more stalls or
-// fails on common Moodle settings (its time and memory limits).
+// The most questions a Moodle export holds, over all its files.
 constexpr int64_t kMaxMoodleQuestions = 10000;
 
 // The lowest lower bound. A sheet of 10 at -1000..100 takes about 2 s of
@@ -56,6 +57,14 @@ constexpr int64_t kMaxMoodleQuestions = 10000;
 // its N, 773,913,524,690,976, is far from the 2^63 that counts it (see
 // doc/performance.md).
 constexpr int32_t kMinLowerBound = -1000;
+
+// A file of a Moodle export holds at most --dateigroesse megabytes (of
+// kMegabyte bytes): 2 by default, within PHP's default upload limit
+// (upload_max_filesize = 2M, 2,097,152 bytes); at most 8, as Moodle's import
+// spends about 47 bytes of memory on each byte of the file and stops at its
+// 512 MB memory limit (8.6 MB took 406 MB; 12.3 MB failed).
+constexpr int32_t kMaxMoodleFileMegabytes = 8;
+constexpr int64_t kMegabyte = 1000000;
 
 // Takes the choice, the listing of the exercises within its bounds (N
 // in whole, those kept in total), the strata of the whole list and how
@@ -66,3 +75,8 @@ constexpr int32_t kMinLowerBound = -1000;
 // export holds.
 int refuseSelection(const SheetChoice &choice, const Listing &listing, const SheetStratum *strata,
                     int count, Complaint &complaint);
+
+// Takes the choice and J, the files its Moodle export needs; returns 0
+// when the file asked for is one of them (--datei may be left out for one
+// file), else 1, with complaint naming J and --datei.
+int refuseFile(const SheetChoice &choice, int64_t files, Complaint &complaint);
