@@ -837,22 +837,30 @@ TEST(SheetProgram, BeginsEachSheetAndKeyOnAnOddPageForDuplex) {
 const std::regex kNumericalAnswer(
     R"(^(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?))(:(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?)))?$)");
 
-// One field of a cloze question, as Moodle's parser takes it apart.
-struct ClozeField {
-  int weight;
-  std::string type;
+// One answer of a field: its fraction ("=" for 100 %, "%n%", or none), the
+// answer and its feedback.
+struct ClozeAnswer {
   std::string fraction;
   std::string answer;
   std::string feedback;
 };
 
+// One field of a cloze question, as Moodle's parser takes it apart.
+struct ClozeField {
+  int weight;
+  std::string type;
+  std::vector<ClozeAnswer> answers;
+};
+
 // Takes the text of a cloze question; returns its fields as Moodle's
-// parser finds them: "{", a weight, ":", a type, ":", then alternatives
-// parted by "~" up to "}", each an optional fraction ("=" or "%n%"), an
-// answer and after "#" a feedback, where "\\}" and "\\#" are no ends. The
-// text left around the fields goes to rest.
+// parser finds them: "{", a weight, ":", a type, ":", then answers parted
+// by "~" up to "}", each an optional fraction ("=" or "%n%"), an answer and
+// after "#" a feedback, where "\\}", "\\~" and "\\#" are no ends (the
+// program writes none of them). The text left around the fields goes to
+// rest.
 std::vector<ClozeField> clozeFields(const std::string &text, std::string &rest) {
   static const std::regex start(R"(\{([0-9]*):([A-Z_]+):)");
+  static const std::regex fraction(R"(^(=|%-?[0-9]+(?:[.,][0-9]*)?%))");
   std::vector<ClozeField> fields;
   rest.clear();
   std::smatch found;
@@ -863,26 +871,43 @@ std::vector<ClozeField> clozeFields(const std::string &text, std::string &rest) 
     size_t end = at;
     while (end < left.size() && !(left[end] == '}' && left[end - 1] != '\\'))
       ++end;
-    std::string alternatives = left.substr(at, end - at);
-    ClozeField field{found[1].str().empty() ? 1 : std::stoi(found[1].str()), found[2].str(), "", "",
-                     ""};
-    // One alternative is all the program writes; a "~" would start another.
-    EXPECT_EQ(alternatives.find('~'), std::string::npos) << alternatives;
-    size_t answer = 0;
-    if (alternatives.starts_with("=")) {
-      field.fraction = "=";
-      answer = 1;
+    ClozeField field{found[1].str().empty() ? 1 : std::stoi(found[1].str()), found[2].str(), {}};
+    for (const std::string &alternative : split(left.substr(at, end - at), "~")) {
+      ClozeAnswer answer;
+      std::smatch weight;
+      size_t from = 0;
+      if (std::regex_search(alternative, weight, fraction)) {
+        answer.fraction = weight[1].str();
+        from = answer.fraction.size();
+      }
+      size_t hash = alternative.find('#');
+      answer.answer =
+          alternative.substr(from, hash == std::string::npos ? std::string::npos : hash - from);
+      if (hash != std::string::npos)
+        answer.feedback = alternative.substr(hash + 1);
+      field.answers.push_back(answer);
     }
-    size_t hash = alternatives.find('#');
-    field.answer =
-        alternatives.substr(answer, hash == std::string::npos ? std::string::npos : hash - answer);
-    if (hash != std::string::npos)
-      field.feedback = alternatives.substr(hash + 1);
     fields.push_back(field);
     left = end < left.size() ? left.substr(end + 1) : "";
   }
   rest += left;
   return fields;
+}
+
+// Takes a NUMERICAL field; returns the size of its box before an answer
+// is given, by Moodle's rule: the length of its longest answer, the
+// number without its tolerance (at least 1, and at most 60), then widened at random by up to 15 %
+// of it, cut to a whole number. Returns -1 when that random part can be more than 0, as then two
+// boxes of one question may differ.
+int boxSize(const ClozeField &field) {
+  size_t size = 1;
+  for (const ClozeAnswer &answer : field.answers) {
+    std::smatch number;
+    if (std::regex_match(answer.answer, number, kNumericalAnswer))
+      size = std::max(size, number[1].str().size());
+  }
+  size = std::min<size_t>(size, 60);
+  return static_cast<int>(size * 15 / 100) > 0 ? -1 : static_cast<int>(size);
 }
 
 // Takes a text, and what stands before and after a piece of it; returns
@@ -923,12 +948,26 @@ void expectQuestionOf(const std::string &question, const Exercise &e) {
     const ClozeField &field = fields[f];
     EXPECT_EQ(field.weight, 1);
     EXPECT_EQ(field.type, "NUMERICAL");
-    EXPECT_EQ(field.fraction, "=");
-    EXPECT_EQ(field.feedback, "");
-    std::smatch number;
-    ASSERT_TRUE(std::regex_match(field.answer, number, kNumericalAnswer)) << field.answer;
-    EXPECT_EQ(number[1].str(), whole(wanted[f]));
-    EXPECT_EQ(number[6].str(), "0") << "tolerance";
+    // The right answer first, exactly; then at most a filler worth 0 %
+    // that is no right answer.
+    ASSERT_GE(field.answers.size(), 1u);
+    ASSERT_LE(field.answers.size(), 2u);
+    for (const ClozeAnswer &answer : field.answers) {
+      EXPECT_EQ(answer.feedback, "");
+      std::smatch number;
+      ASSERT_TRUE(std::regex_match(answer.answer, number, kNumericalAnswer)) << answer.answer;
+      EXPECT_EQ(number[6].str(), "0") << "tolerance";
+      if (&answer == &field.answers[0]) {
+        EXPECT_EQ(answer.fraction, "=");
+        EXPECT_EQ(number[1].str(), whole(wanted[f]));
+      } else {
+        EXPECT_EQ(answer.fraction, "%0%");
+        EXPECT_NE(std::stod(number[1].str()), wanted[f]);
+      }
+    }
+    // Every box of the question as wide as the first, by Moodle's rule.
+    EXPECT_NE(boxSize(field), -1) << text;
+    EXPECT_EQ(boxSize(field), boxSize(fields[0])) << text;
   }
   std::string feedback =
       between(question, "<generalfeedback format=\"html\">", "</generalfeedback>", from = 0);

@@ -14,6 +14,10 @@
 // names its category before its first question.
 #include "phrases.h"
 
+#include "numbers.h"
+
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kBegin = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -39,13 +43,24 @@ constexpr std::string_view kGivenParts = ") teilen ihre Strecke in n = ";
 constexpr std::string_view kGivenEnd =
     " gleiche Teile.</p>\n<p>Gib die Koordinaten der Teilpunkte zwischen A und B an "
     "(P0 = A, Pn = B) und den Abstand benachbarter Teilpunkte.</p>\n";
-// "<p>Pk( {1:NUMERICAL:=x:0} | {1:NUMERICAL:=y:0} | {1:NUMERICAL:=z:0} )</p>"
+// "<p>Pk( {1:NUMERICAL:=x:0~%0%999999:0} | ... y ... | ... z ... )</p>"
 constexpr std::string_view kPointStart = "<p>P";
 constexpr std::string_view kPointOpen = "( ";
 constexpr std::string_view kPointGap = " | ";
 constexpr std::string_view kPointEnd = " )</p>\n";
 constexpr std::string_view kFieldStart = "{1:NUMERICAL:=";
+constexpr std::string_view kFillerStart = ":0~%0%";
 constexpr std::string_view kFieldEnd = ":0}";
+// Moodle sizes a field's box by its longest answer, W characters, and
+// widens it at random by up to W * 0.15 characters, cut to a whole number:
+// not at all up to 6. So each field holds, beside its right answer, a 0 %
+// answer of kBoxWidth nines (or of as many as the question's longest
+// answer, which only bounds far below -99,999 need), and every box of a
+// question has one width whatever its answers; no pupil sees from it which
+// answers are negative or long.
+constexpr int kBoxWidth = 6;
+// Moodle makes no box wider than 60.
+constexpr std::string_view kNines = "999999999999999999999999999999999999999999999999999999999999";
 constexpr std::string_view kPartDistanceStart = "<p>Abstand benachbarter Teilpunkte: ";
 constexpr std::string_view kTextEnd = "</p>]]></text>\n    </questiontext>\n";
 constexpr std::string_view kFeedbackStart = R"(    <generalfeedback format="html">
@@ -59,11 +74,28 @@ constexpr std::string_view kQuestionEnd = R"(    <penalty>0.3333333</penalty>
 )";
 constexpr std::string_view kPointsGap = " ";
 
-// Takes an output and a value; writes the numerical field that asks for
-// it, exactly.
-void writeField(Output &out, double value) {
+// Takes a value; returns how many characters it is written with.
+int widthOf(double value) {
+  char text[kMaxNumberText];
+  return static_cast<int>(putRounded(text, value) - text);
+}
+
+// Takes an exercise; returns the width of every box of its question.
+int boxWidth(const Exercise &exercise) {
+  int width = std::max(kBoxWidth, widthOf(exercise.partDistance));
+  const DivisionPointTable &points = exercise.points;
+  for (int k = 1; k < exercise.parts; ++k)
+    width = std::max({width, widthOf(points.x[k]), widthOf(points.y[k]), widthOf(points.z[k])});
+  return width;
+}
+
+// Takes an output, a value and the width of the boxes; writes the
+// numerical field that asks for the value, exactly, with its filler.
+void writeField(Output &out, double value, int width) {
   writeText(out, kFieldStart);
   writeGivenValue(out, value);
+  writeText(out, kFillerStart);
+  writeText(out, kNines.substr(0, std::min(kNines.size(), static_cast<size_t>(width))));
   writeText(out, kFieldEnd);
 }
 
@@ -113,19 +145,20 @@ void writeQuestion(Output &out, const Heading &heading, int64_t number, const Ex
   writeInteger(out, exercise.parts);
   writeText(out, kGivenEnd);
   const DivisionPointTable &points = exercise.points;
+  const int width = boxWidth(exercise);
   for (int k = 1; k < exercise.parts; ++k) {
     writeText(out, kPointStart);
     writeInteger(out, k);
     writeText(out, kPointOpen);
-    writeField(out, points.x[k]);
+    writeField(out, points.x[k], width);
     writeText(out, kPointGap);
-    writeField(out, points.y[k]);
+    writeField(out, points.y[k], width);
     writeText(out, kPointGap);
-    writeField(out, points.z[k]);
+    writeField(out, points.z[k], width);
     writeText(out, kPointEnd);
   }
   writeText(out, kPartDistanceStart);
-  writeField(out, exercise.partDistance);
+  writeField(out, exercise.partDistance, width);
   writeText(out, kTextEnd);
   if (heading.key) {
     writeText(out, kFeedbackStart);
