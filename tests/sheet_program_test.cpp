@@ -939,6 +939,10 @@ void expectQuestionOf(const std::string &question, const Exercise &e) {
   EXPECT_NE(rest.find("A" + points.substr(1, points.find("),") - 1) + ")"), std::string::npos)
       << rest;
   EXPECT_NE(rest.find("n = " + std::to_string(e.parts) + " "), std::string::npos) << rest;
+  // One line tells how to type the answers.
+  EXPECT_NE(rest.find("<p>Antworte mit ganzen Zahlen, ein Minus als „-“: etwa -3.</p>"),
+            std::string::npos)
+      << rest;
   std::vector<double> wanted;
   for (int k = 1; k < e.parts; ++k)
     wanted.insert(wanted.end(), {e.points.x[k], e.points.y[k], e.points.z[k]});

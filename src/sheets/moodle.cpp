@@ -42,7 +42,10 @@ constexpr std::string_view kGivenMiddle = ") und B(";
 constexpr std::string_view kGivenParts = ") teilen ihre Strecke in n = ";
 constexpr std::string_view kGivenEnd =
     " gleiche Teile.</p>\n<p>Gib die Koordinaten der Teilpunkte zwischen A und B an "
-    "(P0 = A, Pn = B) und den Abstand benachbarter Teilpunkte.</p>\n";
+    "(P0 = A, Pn = B) und den Abstand benachbarter Teilpunkte.</p>\n"
+    // How to type the answers: Moodle reads "−3" (the typographic minus)
+    // as no number at all.
+    "<p>Antworte mit ganzen Zahlen, ein Minus als „-“: etwa -3.</p>\n";
 // "<p>Pk( {1:NUMERICAL:=x:0~%0%999999:0} | ... y ... | ... z ... )</p>"
 constexpr std::string_view kPointStart = "<p>P";
 constexpr std::string_view kPointOpen = "( ";
