@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <regex>
 #include <set>
 #include <string>
@@ -99,7 +100,7 @@ std::string step(const Exercise &e) {
 }
 
 // Takes a count; returns it with the German thousands point, "4.896".
-std::string germanCount(long long count) {
+std::string germanCount(int64_t count) {
   const std::string digits = std::to_string(count);
   std::string grouped;
   for (size_t at = 0; at < digits.size(); ++at) {
@@ -999,8 +1000,8 @@ TEST(SheetProgram, WritesEveryExerciseAsAClozeQuestionForMoodle) {
   for (size_t i = 0; i < list.size(); ++i) {
     size_t from = 0;
     EXPECT_EQ(between(questions[i + 1], "<name>", "</name>", from),
-              platformLines("\n      <text>Teilpunkte Nr. " + std::to_string(i + 1) +
-                            " von 96</text>\n    "));
+              platformLines("\n      <text>Teilpunkte · Grenzen -3 bis 3 · alle · Nr. " +
+                            std::to_string(i + 1) + " von 96</text>\n    "));
     expectQuestionOf(questions[i + 1], list[i]);
   }
 }
@@ -1020,33 +1021,117 @@ std::vector<std::string> moodleFiles(std::vector<std::string> arguments) {
   return files;
 }
 
+// A question of a Moodle export: the category it goes into, its name,
+// its idnumber, and all of it.
+struct MoodleQuestion {
+  std::string category;
+  std::string name;
+  std::string idNumber;
+  std::string whole;
+};
+
+// Takes a Moodle export; returns its cloze questions, each with the
+// category named last before it in the same file.
+std::vector<MoodleQuestion> moodleQuestions(const std::string &xml) {
+  std::vector<MoodleQuestion> questions;
+  std::string category;
+  const std::string start = "<question type=\"";
+  for (size_t at = xml.find(start); at != std::string::npos; at = xml.find(start, at + 1)) {
+    const std::string element = xml.substr(at, xml.find("</question>", at) - at);
+    size_t from = 0, inner = 0;
+    if (element.starts_with(start + "category\">")) {
+      category =
+          between(between(element, "<category>", "</category>", from), "<text>", "</text>", inner);
+      continue;
+    }
+    std::string name =
+        between(between(element, "<name>", "</name>", from), "<text>", "</text>", inner);
+    questions.push_back(
+        {category, name, between(element, "<idnumber>", "</idnumber>", from = 0), element});
+  }
+  return questions;
+}
+
+// Takes the questions of an export and what each should be, by number:
+// its sheet (0 for the whole list), sheets T and exercises a sheet K;
+// checks its category, name, idnumber and exercise, and that no two share
+// a name or an idnumber.
+void expectQuestionsNamedForWhereTheyComeFrom(const std::vector<MoodleQuestion> &questions,
+                                              const std::vector<int64_t> &numbers,
+                                              const std::vector<Exercise> &list,
+                                              const std::string &bounds, int64_t sheets,
+                                              int64_t perSheet) {
+  ASSERT_EQ(questions.size(), numbers.size());
+  const std::string total = germanCount(static_cast<long long>(list.size()));
+  std::set<std::string> names, idNumbers;
+  for (size_t i = 0; i < questions.size(); ++i) {
+    const MoodleQuestion &question = questions[i];
+    const int64_t number = numbers[i];
+    std::string category = "$course$/Aufgaben-Generator/Grenzen " + bounds;
+    std::string from = "alle";
+    if (sheets > 0) {
+      from = "Blatt " + germanCount((number - 1) % sheets + 1) + " von " + germanCount(sheets);
+      category += "/" + from + " (" + std::to_string(perSheet) + " je Blatt)";
+    }
+    EXPECT_EQ(question.category, category);
+    EXPECT_EQ(question.name, "Teilpunkte · Grenzen " + bounds + " · " + from + " · Nr. " +
+                                 germanCount(number) + " von " + total);
+    std::string lower = bounds.substr(0, bounds.find(' '));
+    std::string upper = bounds.substr(bounds.rfind(' ') + 1);
+    EXPECT_EQ(question.idNumber,
+              "teilpunkte_" + lower + "_" + upper + "_" + std::to_string(number));
+    names.insert(question.name);
+    idNumbers.insert(question.idNumber);
+    expectQuestionOf(question.whole, list[static_cast<size_t>(number - 1)]);
+  }
+  EXPECT_EQ(names.size(), questions.size());
+  EXPECT_EQ(idNumbers.size(), questions.size());
+}
+
 // The whole list at -5..5, 4.4 MB, in files: each a document of its own
-// within 2,000,000 bytes, its category first, and together they hold
-// every exercise once, in order, each the search's exercise of its number.
+// within 2,000,000 bytes that names its category first, and together they
+// hold every exercise once, in order, each named for the list and its
+// number.
 TEST(SheetProgram, CutsALargeMoodleExportIntoFilesThatHoldTheListOnce) {
   const std::vector<Exercise> list = listOf({-5, 5});
   std::vector<std::string> files = moodleFiles({"--von", "-5", "--bis", "5", "--alle"});
   ASSERT_GE(files.size(), 3u);
-  size_t next = 0;
+  std::vector<MoodleQuestion> questions;
   for (const std::string &file : files) {
     EXPECT_LE(file.size(), 2000000u);
     EXPECT_TRUE(file.starts_with(platformLines(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n  <question type=\"category\">\n"
-        "    <category>\n      <text>$course$/Aufgaben-Generator/Grenzen -5 bis 5</text>\n")));
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n  <question type=\"category\">\n")));
     EXPECT_TRUE(file.ends_with(platformLines("</question>\n</quiz>\n")));
-    std::vector<std::string> questions = split(file, "<question type=\"cloze\">");
-    ASSERT_GT(questions.size(), 1u);
-    for (size_t q = 1; q < questions.size(); ++q, ++next) {
-      ASSERT_LT(next, list.size());
-      size_t from = 0;
-      EXPECT_NE(between(questions[q], "<name>", "</name>", from)
-                    .find("Nr. " + germanCount(static_cast<long long>(next + 1)) + " von 4.896<"),
-                std::string::npos)
-          << next + 1;
-      expectQuestionOf(questions[q], list[next]);
-    }
+    std::vector<MoodleQuestion> more = moodleQuestions(file);
+    questions.insert(questions.end(), more.begin(), more.end());
   }
-  EXPECT_EQ(next, list.size());
+  std::vector<int64_t> numbers(list.size());
+  std::iota(numbers.begin(), numbers.end(), 1);
+  expectQuestionsNamedForWhereTheyComeFrom(questions, numbers, list, "-5 bis 5", 0, 0);
+}
+
+// A run of 60 sheets of 100 at -6..6 in the list's order, in files: each
+// sheet in a category of its own under the bounds' one, named again at
+// the start of a file that begins within it; every question named for its
+// sheet and number, the sheets in order and each holding the numbers S,
+// S + T, ...
+TEST(SheetProgram, PutsEachSheetIntoACategoryOfItsOwn) {
+  const std::vector<Exercise> list = listOf({-6, 6});
+  const int64_t total = static_cast<int64_t>(list.size()), sheets = (total + 99) / 100;
+  std::vector<std::string> files = moodleFiles(
+      {"--von", "-6", "--bis", "6", "--aufgaben", "100", "--blatt", "3-62", "--folge", "liste"});
+  ASSERT_GE(files.size(), 2u);
+  std::vector<MoodleQuestion> questions;
+  for (const std::string &file : files) {
+    EXPECT_LE(file.size(), 2000000u);
+    std::vector<MoodleQuestion> more = moodleQuestions(file);
+    questions.insert(questions.end(), more.begin(), more.end());
+  }
+  std::vector<int64_t> numbers;
+  for (int64_t sheet = 3; sheet <= 62; ++sheet)
+    for (int64_t number = sheet; number <= total; number += sheets)
+      numbers.push_back(number);
+  expectQuestionsNamedForWhereTheyComeFrom(questions, numbers, list, "-6 bis 6", sheets, 100);
 }
 
 } // namespace

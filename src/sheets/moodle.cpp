@@ -31,11 +31,27 @@ constexpr std::string_view kCategoryEnd = R"(</text>
   </question>
 )";
 constexpr std::string_view kEnd = "</quiz>\n";
+// A sheet's questions go into a category of their own under the bounds'
+// category, "Blatt 3 von 490 (10 je Blatt)", so that sheets and the whole
+// list never share one.
+constexpr std::string_view kSheetCategory = "/";
+constexpr std::string_view kPerSheetStart = " (";
+constexpr std::string_view kPerSheetEnd = " je Blatt)";
+// Each question is named for where it comes from: "Teilpunkte · Grenzen
+// -5 bis 5 · Blatt 3 von 490 · Nr. 817 von 4.896", or "· alle ·" for the
+// whole list. Its idnumber, "teilpunkte_-5_5_817", is the same for the
+// exercise in every export at those bounds; Moodle keeps an idnumber once
+// in a category.
 constexpr std::string_view kQuestionStart = R"(  <question type="cloze">
     <name>
-      <text>Teilpunkte )";
-constexpr std::string_view kTextStart = R"(</text>
+      <text>Teilpunkte · )";
+constexpr std::string_view kNameGap = " · ";
+constexpr std::string_view kNameOfAll = "alle";
+constexpr std::string_view kIdNumberStart = R"(</text>
     </name>
+    <idnumber>teilpunkte_)";
+constexpr std::string_view kIdNumberGap = "_";
+constexpr std::string_view kTextStart = R"(</idnumber>
     <questiontext format="html">
       <text><![CDATA[<p>Die Punkte A()";
 constexpr std::string_view kGivenMiddle = ") und B(";
@@ -116,6 +132,14 @@ void writeCategory(Output &out, const Heading &heading) {
   writeText(out, kCategoryStart);
   writeBounds(out, heading);
   writePartsFilter(out, heading);
+  const int64_t sheet = heading.files->sheet;
+  if (sheet > 0) {
+    writeText(out, kSheetCategory);
+    writeSheetOfSheets(out, heading, sheet);
+    writeText(out, kPerSheetStart);
+    writeInteger(out, heading.listing.perSheet);
+    writeText(out, kPerSheetEnd);
+  }
   writeText(out, kCategoryEnd);
 }
 
@@ -139,7 +163,21 @@ void nothingFor(Output &, const Heading &, int64_t) {}
 
 void writeQuestion(Output &out, const Heading &heading, int64_t number, const Exercise &exercise) {
   writeText(out, kQuestionStart);
+  writeBounds(out, heading);
+  writeText(out, kNameGap);
+  const int64_t sheet = heading.files->sheet;
+  if (sheet > 0)
+    writeSheetOfSheets(out, heading, sheet);
+  else
+    writeText(out, kNameOfAll);
+  writeText(out, kNameGap);
   writeListNumber(out, heading, number);
+  writeText(out, kIdNumberStart);
+  writeInteger(out, heading.bounds.lower);
+  writeText(out, kIdNumberGap);
+  writeInteger(out, heading.bounds.upper);
+  writeText(out, kIdNumberGap);
+  writeInteger(out, number);
   writeText(out, kTextStart);
   writeGivenCoordinates(out, exercise.a);
   writeText(out, kGivenMiddle);

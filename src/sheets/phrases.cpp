@@ -52,15 +52,14 @@ void writeIdentifierParts(Output &out, const Heading &heading) {
   out.used = putPartCounts(p, heading.parts, true) - out.buffer;
 }
 
-// Takes an output, the heading and a sheet; writes "Blatt 1 von 490".
+} // namespace
+
 void writeSheetOfSheets(Output &out, const Heading &heading, int64_t sheet) {
   writeText(out, kSheet);
   writeGermanCount(out, sheet);
   writeText(out, kOf);
   writeGermanCount(out, heading.listing.sheets);
 }
-
-} // namespace
 
 void writeBounds(Output &out, const Heading &heading) {
   writeText(out, kBounds);

@@ -31,6 +31,9 @@ void writeInstruction(Output &out);
 void writeNameFields(Output &out, std::string_view before, std::string_view after,
                      std::string_view between);
 
+// Takes an output, the heading and a sheet; writes "Blatt 1 von 490".
+void writeSheetOfSheets(Output &out, const Heading &heading, int64_t sheet);
+
 // Takes an output and the heading; writes the bounds, "Grenzen -5 bis 5".
 void writeBounds(Output &out, const Heading &heading);
 
