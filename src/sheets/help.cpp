@@ -60,8 +60,10 @@ const std::string_view kSheetHelp =
     "Exit-Status:\n"
     "  0  alles geschrieben (auch wenn der Leser vorher aufhört, wie bei | head)\n"
     "  1  keine Aufgabe zwischen den Grenzen, keine mit den n von --teile,\n"
-    "     kein solches Blatt, zu viele Fragen für Moodle, oder ein Schreibfehler\n"
+    "     kein solches Blatt, zu viele Fragen für Moodle, mehr als eine\n"
+    "     Moodle-Datei ohne --datei oder keine solche Datei, oder ein Schreibfehler\n"
     "  2  falscher Aufruf: eine unbekannte Option, ein fehlender Wert, eine Zahl\n"
-    "     außerhalb ihres Bereichs, vertauschte Grenzen, eine Option zweimal\n";
+    "     außerhalb ihres Bereichs, vertauschte Grenzen, eine Option zweimal,\n"
+    "     --datei oder --dateigroesse ohne --format moodle\n";
 
 const std::string_view kSheetVersion = "aufgaben-blatt (Aufgaben-Generator) " AUFGABEN_VERSION "\n";
