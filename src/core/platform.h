@@ -38,6 +38,10 @@ size_t readInput(int fd, char *buffer, size_t size);
 // the failure (ENOSPC for a full disk, EBADF for a closed descriptor).
 int writeOutput(int fd, const char *data, size_t size);
 
+// Takes bytes; returns how many writeOutput puts into a file for them: as
+// many, or on Windows one more for each "\n", where text mode adds a CR.
+size_t writtenSize(std::string_view data);
+
 // Takes a text in UTF-8; writes it to standard error as well as that can
 // be done, where a terminal shows its letters as they are meant.
 void writeError(std::string_view text);

@@ -15,6 +15,7 @@
 #include "phrases.h"
 
 #include "numbers.h"
+#include "platform.h"
 
 #include <algorithm>
 
@@ -123,8 +124,11 @@ void writeField(Output &out, double value, int width) {
 // solution), far less than the buffer, which therefore never goes out.
 Output scratch{-1, 0, {}};
 
-// What every file holds besides its categories and questions.
-constexpr int64_t kFrameBytes = int64_t{kBegin.size()} + int64_t{kEnd.size()};
+// Takes nothing; returns what every file holds besides its categories and
+// questions, in bytes as written.
+int64_t frameBytes() {
+  return static_cast<int64_t>(writtenSize(kBegin) + writtenSize(kEnd));
+}
 
 // Takes an output and the heading; writes the category of the questions
 // that follow.
@@ -146,7 +150,7 @@ void writeCategory(Output &out, const Heading &heading) {
 void begin(Output &out, const Heading &heading) {
   MoodleFiles &files = *heading.files;
   files.count = 1;
-  files.bytes = kFrameBytes;
+  files.bytes = frameBytes();
   files.categoryWritten = false;
   if (files.wanted > 0)
     writeText(out, kBegin);
@@ -228,12 +232,13 @@ void question(Output &out, const Heading &heading, int64_t, int64_t number,
   writeCategory(scratch, heading);
   const size_t category = scratch.used;
   writeQuestion(scratch, heading, number, exercise);
-  const auto both = static_cast<int64_t>(scratch.used);
-  const auto question = static_cast<int64_t>(scratch.used - category);
-  if (files.bytes > kFrameBytes &&
+  const std::string_view written{scratch.buffer, scratch.used};
+  const auto question = static_cast<int64_t>(writtenSize(written.substr(category)));
+  const auto both = static_cast<int64_t>(writtenSize(written.substr(0, category))) + question;
+  if (files.bytes > frameBytes() &&
       files.bytes + (files.categoryWritten ? question : both) > files.limit) {
     ++files.count;
-    files.bytes = kFrameBytes;
+    files.bytes = frameBytes();
     files.categoryWritten = false;
   }
   const size_t from = files.categoryWritten ? category : 0;

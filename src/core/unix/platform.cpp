@@ -61,6 +61,10 @@ size_t readInput(int fd, char *buffer, size_t size) {
   }
 }
 
+size_t writtenSize(std::string_view data) {
+  return data.size();
+}
+
 int writeOutput(int fd, const char *data, size_t size) {
   while (size > 0) {
     ssize_t wrote = write(fd, data, size);

@@ -70,6 +70,10 @@ size_t readInput(int, char *buffer, size_t size) {
   return pageRead(buffer, size);
 }
 
+size_t writtenSize(std::string_view data) {
+  return data.size();
+}
+
 int writeOutput(int, const char *data, size_t size) {
   pageWrite(data, size);
   return kWritten;

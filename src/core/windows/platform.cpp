@@ -131,6 +131,13 @@ size_t readInput(int fd, char *buffer, size_t size) {
   return got > 0 ? static_cast<size_t>(got) : 0;
 }
 
+size_t writtenSize(std::string_view data) {
+  size_t size = data.size();
+  for (char c : data)
+    size += c == '\n';
+  return size;
+}
+
 int writeOutput(int fd, const char *data, size_t size) {
   if (HANDLE console = consoleOf(fd))
     return writeConsole(console, fd, data, size);
