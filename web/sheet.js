@@ -9,7 +9,8 @@
 // writes it, shows the sheet in a frame, prints it, and offers it as
 // blatt.html; those sheets, or every exercise within its bounds and part
 // counts (--alle), as Moodle XML it offers as aufgaben.xml, with the count
-// of its questions.
+// of its questions; what is too large for one Moodle file, as the files
+// aufgaben-1.xml to aufgaben-J.xml, one button each (--datei I).
 // What it offers is always the sheet shown, made from the fields as they
 // are: a changed field takes it all back, and the preview is marked as old.
 // Printing the page (Ctrl+P) prints a copy of that sheet, or a hint. The
@@ -57,6 +58,7 @@ const Sheet = (() => {
   const moodleButton = Page.byId('blatt-moodle');
   const moodleAllButton = Page.byId('blatt-moodle-alle');
   const moodleNote = Page.byId('blatt-moodle-hinweis');
+  const moodleFiles = Page.byId('blatt-moodle-dateien');
   const state = Page.byId('blatt-zustand');
   const preview = Page.byId('blatt-ansicht');
   const printCopy = Page.byId('druck-kopie');
@@ -185,6 +187,11 @@ const Sheet = (() => {
     match = /^Moodle-XML mit ([\d.]+) Fragen/.exec(said);
     if (match)
       return [tooManyQuestions(match[1]), null];
+    match = /^diese Moodle-Ausgabe braucht ([\d.]+) Dateien zu höchstens (\d+) MB/.exec(said);
+    if (match)
+      return [`Für Moodle sind das ${match[1]} Dateien zu höchstens ${match[2]} MB, so viel ` +
+                  'nimmt Moodle auf einmal an: bitte eine nach der anderen speichern und ' +
+                  'importieren.', null];
     // Anything else: the program's words, its options named by the fields'
     // labels.
     let text = said.replace(/\s*\(mehr mit --help\)/, '');
@@ -214,6 +221,8 @@ const Sheet = (() => {
     moodleButton.disabled = current === null || running !== null;
     moodleAllButton.disabled = current === null || running !== null ||
                                current.total > kMostQuestions;
+    for (const button of moodleFiles.children)
+      button.disabled = current === null || running !== null;
   }
 
   // Takes nothing; ends the running program, if any, and makes the buttons
@@ -244,6 +253,8 @@ const Sheet = (() => {
     moodleButton.textContent = 'dieses Blatt';
     moodleAllButton.textContent = 'alle Aufgaben';
     moodleNote.hidden = true;
+    moodleFiles.hidden = true;
+    moodleFiles.replaceChildren();
     printCopy.hidden = true;
     printCopy.replaceChildren();
     printHint.hidden = false;
@@ -434,29 +445,56 @@ const Sheet = (() => {
   }
 
   // Takes whether every exercise within the sheet's bounds is wanted, not
-  // the sheet alone; makes the sheet shown as Moodle XML and offers it as
-  // aufgaben.xml.
-  function exportMoodle(all) {
+  // the sheet alone, and which of its files (from 1, 0 when it needs one);
+  // makes the sheet shown as Moodle XML and offers it as aufgaben.xml, or
+  // the file as aufgaben-I.xml. When all are too large for one file, offers
+  // its files, a button each.
+  function exportMoodle(all, file = 0) {
     const sheet = current;
     if (!sheet)
       return;
     const args = all ? [...sheet.bounds, '--alle', ...sheet.parts, ...sheet.key] : sheet.args;
-    run([...args, '--format', 'moodle'], 'Die Moodle-Datei entsteht …', (file) => {
+    const part = file > 0 ? ['--datei', String(file)] : [];
+    const name = file > 0 ? `aufgaben-${file}.xml` : 'aufgaben.xml';
+    run([...args, '--format', 'moodle', ...part], 'Die Moodle-Datei entsteht …', (made) => {
       if (current !== sheet)
         return;
       if (moodleUrl)
         URL.revokeObjectURL(moodleUrl);
-      moodleUrl = URL.createObjectURL(new Blob([file], {type: 'application/xml'}));
+      moodleUrl = URL.createObjectURL(new Blob([made], {type: 'application/xml'}));
       const link = document.createElement('a');
       link.href = moodleUrl;
-      link.download = 'aufgaben.xml';
+      link.download = name;
       link.click();
       const questions = all ? sheet.total : sheet.count;
-      showState('fertig', `aufgaben.xml mit ${Page.germanNumber(questions)} ` +
+      const which = file > 0 ? `, Datei ${file} von ${moodleFiles.children.length} der ` : ' mit ';
+      showState('fertig', `${name}${which}${Page.germanNumber(questions)} ` +
                               `${questions === 1 ? 'Frage' : 'Fragen'} ` +
-                              `(${Page.sizeText(file.size)}) für den Import in Moodle: ` +
+                              `(${Page.sizeText(made.size)}) für den Import in Moodle: ` +
                               'Fragensammlung, Import, Format Moodle-XML.');
-    }, (text) => showState('fehler', text));
+    }, (text) => {
+      const files = /^Für Moodle sind das ([\d.]+) Dateien/.exec(text);
+      if (!files || current !== sheet)
+        return showState('fehler', text);
+      offerFiles(Number(files[1].replaceAll('.', '')), all);
+      showState('fertig', text);
+    });
+  }
+
+  // Takes how many files the Moodle export needs, and whether it is of
+  // every exercise within the sheet's bounds; offers them, a button each.
+  function offerFiles(count, all) {
+    const buttons = [];
+    for (let file = 1; file <= count; ++file) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = `aufgaben-${file}.xml`;
+      button.addEventListener('click', () => exportMoodle(all, file));
+      buttons.push(button);
+    }
+    moodleFiles.replaceChildren(...buttons);
+    moodleFiles.hidden = false;
+    fitButtons();
   }
 
   // Takes the text that says why the program cannot run here; shows it, and

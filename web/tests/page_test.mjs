@@ -964,6 +964,30 @@ test('sheet at -6..6: all 17.088 are too many for Moodle, the sheet\'s 10 are no
   await closePage(page);
 });
 
+// Every exercise at -5..5 (5.4 MB) is too large for one Moodle file: the
+// card says how many files, offers each, and each is the native program's.
+test('sheet at -5..5: all 4.896 for Moodle in 3 files, each the native one', async () => {
+  const page = await openPage();
+  await chooseSheet(page, {lower: '-5', upper: '5', perSheet: '10', sheet: '1'});
+  await waitForSheet(page, 'fertig');
+  await page.click('#blatt-moodle-alle');
+  await page.waitForFunction(() => !document.getElementById('blatt-moodle-dateien').hidden,
+                             {polling: 20, timeout: 60000});
+  assert.equal((await sheetShows(page)).text,
+               'Für Moodle sind das 3 Dateien zu höchstens 2 MB, so viel nimmt Moodle auf einmal ' +
+                   'an: bitte eine nach der anderen speichern und importieren.');
+  assert.deepEqual(await page.$$eval('#blatt-moodle-dateien button',
+                                     (buttons) => buttons.map((button) => button.textContent)),
+                   ['aufgaben-1.xml', 'aufgaben-2.xml', 'aufgaben-3.xml']);
+  const second =
+      await saveDownload(page, '#blatt-moodle-dateien button:nth-child(2)', 'aufgaben-2.xml');
+  assert.ok(second.equals(nativeSheet(['--von', '-5', '--bis', '5', '--alle', '--format', 'moodle',
+                                       '--datei', '2'])),
+            `${second.length} bytes`);
+  assert.match((await sheetShows(page)).text, /^aufgaben-2\.xml, Datei 2 von 3 der 4\.896 Fragen \(/);
+  await closePage(page);
+});
+
 // What the card offers is always the sheet shown, made from the fields as
 // they are: a changed field (each in turn) takes back printing, the file,
 // Moodle and the print copy, and marks the preview as old, until Enter
