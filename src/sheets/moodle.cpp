@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Exercises as Moodle XML, to import into a question bank: a category
-// named after the bounds, then one cloze question ("Lückentext") for each
-// exercise. It asks for every coordinate of the division points between A
-// and B and for the distance between neighbouring points, each as a
-// numerical field with tolerance 0, and holds the worked solution as its
-// general feedback. Moodle's cloze syntax takes "{", "}", "~" and "#" as
-// its own anywhere in the question's text, so none of them stands there
-// but in the fields.
+// named after the bounds (for a sheet, one of its own below it), then one
+// cloze question ("Lückentext") for each exercise. It asks for every
+// coordinate of the division points between A and B and for the distance
+// between neighbouring points, each as a numerical field with tolerance 0,
+// and holds the worked solution as its general feedback. Moodle's cloze
+// syntax takes "{", "}", "~" and "#" as its own anywhere in the question's
+// text, so none of them stands there but in the fields.
 //
 // A long export is cut into files (MoodleFiles): each question is first
 // written into a scratch buffer, which gives its size, and goes out only
@@ -120,7 +120,7 @@ void writeField(Output &out, double value, int width) {
 }
 
 // Where each question is written first, to know its size: a question takes
-// at most about 16 KB (99 division points of three fields each, and the
+// at most about 20 KB (99 division points of three fields each, and the
 // solution), far less than the buffer, which therefore never goes out.
 Output scratch{-1, 0, {}};
 
