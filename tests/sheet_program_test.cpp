@@ -1071,7 +1071,7 @@ void expectQuestionsNamedForWhereTheyComeFrom(const std::vector<MoodleQuestion> 
     std::string from = "alle";
     if (sheets > 0) {
       from = "Blatt " + germanCount((number - 1) % sheets + 1) + " von " + germanCount(sheets);
-      category += "/" + from + " (" + std::to_string(perSheet) + " je Blatt)";
+      category += "/" + from + " (" + std::to_string(perSheet) + " je Blatt, liste)";
     }
     EXPECT_EQ(question.category, category);
     EXPECT_EQ(question.name, "Teilpunkte · Grenzen " + bounds + " · " + from + " · Nr. " +

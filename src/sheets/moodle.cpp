@@ -33,11 +33,12 @@ constexpr std::string_view kCategoryEnd = R"(</text>
 )";
 constexpr std::string_view kEnd = "</quiz>\n";
 // A sheet's questions go into a category of their own under the bounds'
-// category, "Blatt 3 von 490 (10 je Blatt)", so that sheets and the whole
-// list never share one.
+// category, "Blatt 3 von 490 (10 je Blatt, gemischt)", so that sheets and
+// the whole list never share one, nor sheets of another size or order.
 constexpr std::string_view kSheetCategory = "/";
 constexpr std::string_view kPerSheetStart = " (";
-constexpr std::string_view kPerSheetEnd = " je Blatt)";
+constexpr std::string_view kPerSheetMiddle = " je Blatt, ";
+constexpr std::string_view kPerSheetEnd = ")";
 // Each question is named for where it comes from: "Teilpunkte · Grenzen
 // -5 bis 5 · Blatt 3 von 490 · Nr. 817 von 4.896", or "· alle ·" for the
 // whole list. Its idnumber, "teilpunkte_-5_5_817", is the same for the
@@ -142,6 +143,8 @@ void writeCategory(Output &out, const Heading &heading) {
     writeSheetOfSheets(out, heading, sheet);
     writeText(out, kPerSheetStart);
     writeInteger(out, heading.listing.perSheet);
+    writeText(out, kPerSheetMiddle);
+    writeText(out, heading.order == SheetOrder::kList ? kListOrder : kMixedOrder);
     writeText(out, kPerSheetEnd);
   }
   writeText(out, kCategoryEnd);
