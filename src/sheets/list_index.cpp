@@ -268,14 +268,25 @@ void addAlongZ(ListIndex &index, const int64_t step[3], int64_t ax, int64_t ay) 
   }
 }
 
-// Takes the index and a filter; fills index.firsts with the exercises that
-// pass it below each A.x, unless it holds them already.
-void prepareFirsts(ListIndex &index, const ListFilter &filter) {
-  const ListFilter &kept = index.firstsFilter;
-  if (index.firstsReady && kept.partDistance == filter.partDistance &&
-      kept.direction == filter.direction &&
-      std::equal(kept.parts, kept.parts + kDivisionPointCapacity, filter.parts))
-    return;
+// Takes two filters; returns whether they let the same exercises pass.
+bool sameFilter(const ListFilter &p, const ListFilter &q) {
+  return p.partDistance == q.partDistance && p.direction == q.direction &&
+         std::equal(p.parts, p.parts + kDivisionPointCapacity, q.parts);
+}
+
+// Takes the index and a filter; returns the exercises that pass it below
+// each A.x, from the table kept for it or filled in place of the least
+// recently used.
+const std::vector<int64_t> &firstsOf(ListIndex &index, const ListFilter &filter) {
+  FirstsTable *chosen = &index.tables[0];
+  for (FirstsTable &table : index.tables) {
+    if (table.used != 0 && sameFilter(table.filter, filter)) {
+      table.used = ++index.clock;
+      return table.firsts;
+    }
+    if (table.used < chosen->used)
+      chosen = &table;
+  }
   std::fill(index.row.begin(), index.row.end(), 0);
   visitSteps(index, filter, [&](const int64_t step[3], int32_t) {
     visitTerms(planesOf(index.bounds, step), [&](Range along, int64_t weight) {
@@ -283,11 +294,13 @@ void prepareFirsts(ListIndex &index, const ListFilter &filter) {
     });
   });
   sumUp(index.row);
-  index.firsts[0] = 0;
-  for (size_t k = 1; k < index.firsts.size(); ++k)
-    index.firsts[k] = index.firsts[k - 1] + index.row[k - 1];
-  index.firstsFilter = filter;
-  index.firstsReady = true;
+  std::vector<int64_t> &firsts = chosen->firsts;
+  firsts[0] = 0;
+  for (size_t k = 1; k < firsts.size(); ++k)
+    firsts[k] = firsts[k - 1] + index.row[k - 1];
+  chosen->filter = filter;
+  chosen->used = ++index.clock;
+  return firsts;
 }
 
 // Takes the index, a filter and A.x; fills the row with the exercises that
@@ -386,11 +399,13 @@ void prepareList(const SearchBounds &bounds, ListIndex &index) {
   index.minParts = std::max(bounds.lower, kMinParts);
   index.maxParts = std::min(bounds.upper, kDivisionPointCapacity - 1);
   index.triples.clear();
-  index.firstsReady = false;
   // Bounds the wrong way round hold nothing, and get rows of one.
   const auto rowSize = static_cast<size_t>(std::max<int64_t>(index.span, 0) + 2);
   index.row.assign(rowSize, 0);
-  index.firsts.assign(rowSize, 0);
+  index.tables.assign(
+      kFirstsTables,
+      {.filter = everyExercise(), .firsts = std::vector<int64_t>(rowSize, 0), .used = 0});
+  index.clock = 0;
   int64_t longest = 0;
   // Six different coordinates need six different values.
   if (index.span >= 5 && index.minParts <= index.maxParts) {
@@ -474,8 +489,7 @@ int listStrata(ListIndex &index, const ListFilter &filter, Stratum *out, int cap
 }
 
 Candidate pickExercise(ListIndex &index, const ListFilter &filter, int64_t number) {
-  prepareFirsts(index, filter);
-  const auto &firsts = index.firsts;
+  const std::vector<int64_t> &firsts = firstsOf(index, filter);
   auto above = std::lower_bound(firsts.begin() + 1, firsts.end(), number);
   int64_t ax = index.bounds.lower + (above - firsts.begin()) - 1;
   number -= *(above - 1);
@@ -493,24 +507,27 @@ Candidate pickExercise(ListIndex &index, const ListFilter &filter, int64_t numbe
           .parts = found->parts};
 }
 
-int64_t numberOf(ListIndex &index, const Candidate &candidate) {
-  const ListFilter every = everyExercise();
-  prepareFirsts(index, every);
+int64_t rankInList(ListIndex &index, const ListFilter &filter, const Candidate &candidate) {
+  const std::vector<int64_t> &firsts = firstsOf(index, filter);
   const int64_t a[3] = {static_cast<int64_t>(candidate.a.x), static_cast<int64_t>(candidate.a.y),
                         static_cast<int64_t>(candidate.a.z)};
-  int64_t number = index.firsts[static_cast<size_t>(a[0] - index.bounds.lower)];
-  countAlongY(index, every, a[0]);
-  number += sumBelow(index, a[1]);
-  size_t steps = countAlongZ(index, every, a[0], a[1]);
-  number += sumBelow(index, a[2]);
+  int64_t rank = firsts[static_cast<size_t>(a[0] - index.bounds.lower)];
+  countAlongY(index, filter, a[0]);
+  rank += sumBelow(index, a[1]);
+  size_t steps = countAlongZ(index, filter, a[0], a[1]);
+  rank += sumBelow(index, a[2]);
   const Offset own{.dx = static_cast<int32_t>(candidate.b.x - candidate.a.x),
                    .dy = static_cast<int32_t>(candidate.b.y - candidate.a.y),
                    .dz = static_cast<int32_t>(candidate.b.z - candidate.a.z),
                    .parts = candidate.parts};
   size_t count = keepFrom(index, steps, a);
   for (size_t i = 0; i < count; ++i)
-    number += comesFirst(index.offsets[i], own);
-  return number + 1;
+    rank += comesFirst(index.offsets[i], own);
+  return rank + 1;
+}
+
+int64_t numberOf(ListIndex &index, const Candidate &candidate) {
+  return rankInList(index, everyExercise(), candidate);
 }
 
 int64_t countList(const SearchBounds &bounds, const ListFilter &filter) {
@@ -529,6 +546,13 @@ Candidate pickExercise(const SearchBounds &bounds, const ListFilter &filter, int
   ListIndex index;
   prepareList(bounds, index);
   return pickExercise(index, filter, number);
+}
+
+int64_t rankInList(const SearchBounds &bounds, const ListFilter &filter,
+                   const Candidate &candidate) {
+  ListIndex index;
+  prepareList(bounds, index);
+  return rankInList(index, filter, candidate);
 }
 
 int64_t numberOf(const SearchBounds &bounds, const Candidate &candidate) {

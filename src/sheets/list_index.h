@@ -54,20 +54,31 @@ struct Offset {
   int32_t parts;
 };
 
+// The exercises that pass one filter below each A.x, and when they were
+// last asked for.
+struct FirstsTable {
+  ListFilter filter;
+  std::vector<int64_t> firsts; // exercises with A.x below lower + k, k = 0..span + 1
+  uint64_t used;               // 0: holds nothing yet
+};
+
+// How many filters keep their table: a mixed sheet asks for the whole
+// list's and those of a few dozen strata, each several times.
+constexpr int kFirstsTables = 64;
+
 // What the counts and picks of one pair of bounds share: the legs, and the
-// exercises per A.x of the filter last used. Everything is allocated by
+// exercises per A.x of the filters last used. Everything is allocated by
 // prepareList; the calls below allocate nothing.
 struct ListIndex {
   SearchBounds bounds;
   int64_t span; // upper - lower
   int32_t minParts;
   int32_t maxParts;
-  std::vector<LegTriple> triples; // by their largest leg, ascending
-  std::vector<int64_t> row;       // a row of counts along one axis
-  std::vector<int64_t> firsts;    // exercises with A.x below lower + k, k = 0..span + 1
-  ListFilter firstsFilter;
-  bool firstsReady;
-  std::vector<Offset> offsets; // the exercises of one A
+  std::vector<LegTriple> triples;  // by their largest leg, ascending
+  std::vector<int64_t> row;        // a row of counts along one axis
+  std::vector<FirstsTable> tables; // kFirstsTables of them, the least recently used replaced
+  uint64_t clock;                  // counts the tables asked for
+  std::vector<Offset> offsets;     // the exercises of one A
   std::vector<int64_t> byLength;
 };
 
@@ -88,6 +99,11 @@ int listStrata(ListIndex &index, const ListFilter &filter, Stratum *out, int cap
 // that exercise among those that pass, in the order of the list.
 Candidate pickExercise(ListIndex &index, const ListFilter &filter, int64_t number);
 
+// Takes a prepared index, a filter and an accepted candidate within its
+// bounds that passes it; returns its rank among those that pass (1 to
+// countList): how many of them come before it in the list, plus one.
+int64_t rankInList(ListIndex &index, const ListFilter &filter, const Candidate &candidate);
+
 // Takes a prepared index and an accepted candidate within its bounds;
 // returns its number (1 to N) in the whole list.
 int64_t numberOf(ListIndex &index, const Candidate &candidate);
@@ -96,4 +112,6 @@ int64_t numberOf(ListIndex &index, const Candidate &candidate);
 int64_t countList(const SearchBounds &bounds, const ListFilter &filter);
 int listStrata(const SearchBounds &bounds, const ListFilter &filter, Stratum *out, int capacity);
 Candidate pickExercise(const SearchBounds &bounds, const ListFilter &filter, int64_t number);
+int64_t rankInList(const SearchBounds &bounds, const ListFilter &filter,
+                   const Candidate &candidate);
 int64_t numberOf(const SearchBounds &bounds, const Candidate &candidate);

@@ -410,25 +410,10 @@ ListFilter risingOf(const PlacedStratum &stratum) {
   return rising;
 }
 
-// Takes the index, a stratum of the order and one of its exercises with
-// B.x > A.x; returns its rank there (1 to h), found by halving with picks.
-int64_t rankOf(ListIndex &list, const PlacedStratum &stratum, const Candidate &candidate) {
-  const ListFilter rising = risingOf(stratum);
-  int64_t low = 1, high = stratum.half;
-  while (low < high) {
-    int64_t middle = low + (high - low) / 2;
-    if (before(pickExercise(list, rising, middle), candidate))
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  return low;
-}
-
 // Takes a mixing, the index and a request; answers it by picks: the
 // exercise of its rank, the number of what stands at its place, and the
-// place its segment's group names (the ranks of the group found by
-// halving), as the walk would.
+// place its segment's group names (the ranks of the group counted by
+// formula), as the walk would.
 void answerByPicks(Mixing &m, ListIndex &list, Request &wanted) {
   const Order &order = *m.order;
   wanted.base = pickExercise(list, risingOf(order.placed[wanted.place.stratum]), wanted.place.rank);
@@ -449,8 +434,9 @@ void answerByPicks(Mixing &m, ListIndex &list, Request &wanted) {
       continue;
     Candidate sibling = {.a = base.a, .b = base.b, .parts = parts};
     members[count++] = {.stratum = stratum,
-                        .rank = parts == base.parts ? wanted.place.rank
-                                                    : rankOf(list, order.placed[stratum], sibling)};
+                        .rank = parts == base.parts
+                                    ? wanted.place.rank
+                                    : rankInList(list, risingOf(order.placed[stratum]), sibling)};
   }
   wanted.named = namedPlace(order, members, count);
 }
