@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -87,8 +88,8 @@ bool passes(const ListFilter &filter, const Candidate &c) {
 }
 
 // Every pick, under a filter, is the walk's exercise of the same number
-// among those that pass; and the number of each in the whole list is its
-// place in the walk.
+// among those that pass, and the rank of each under the filter is that
+// number; the number of each in the whole list is its place in the walk.
 TEST(ListIndex, PicksEveryExerciseAsTheWalk) {
   ListFilter threeParts = everyExercise();
   std::fill(threeParts.parts, threeParts.parts + kDivisionPointCapacity, false);
@@ -98,12 +99,22 @@ TEST(ListIndex, PicksEveryExerciseAsTheWalk) {
   ListFilter distanceSeven = everyExercise();
   distanceSeven.partDistance = 7;
   distanceSeven.direction = kRising;
+  // A stratum of the mixed order: one n, one part distance, rising.
+  ListFilter stratum = everyExercise();
+  std::fill(stratum.parts, stratum.parts + kDivisionPointCapacity, false);
+  stratum.parts[2] = true;
+  stratum.partDistance = 3;
+  stratum.direction = kRising;
+  ListFilter twoOrFour = threeParts;
+  twoOrFour.parts[3] = false;
+  twoOrFour.parts[2] = twoOrFour.parts[4] = true;
   const struct {
     SearchBounds bounds;
     ListFilter filter;
   } cases[] = {
       {{-3, 4}, everyExercise()}, {{0, 9}, everyExercise()}, {{-6, 6}, threeParts},
       {{-6, 6}, falling},         {{-8, 7}, distanceSeven},  {{3, 11}, everyExercise()},
+      {{-7, 7}, stratum},         {{-5, 5}, twoOrFour},
   };
   ListIndex index;
   for (const auto &c : cases) {
@@ -117,10 +128,72 @@ TEST(ListIndex, PicksEveryExerciseAsTheWalk) {
       ++number;
       ASSERT_EQ(keyOf(pickExercise(index, c.filter, number)), keyOf(walk[place]))
           << c.bounds.lower << ".." << c.bounds.upper << " #" << number;
+      ASSERT_EQ(rankInList(index, c.filter, walk[place]), number)
+          << c.bounds.lower << ".." << c.bounds.upper << " #" << number;
       ASSERT_EQ(numberOf(index, walk[place]), static_cast<int64_t>(place + 1));
     }
     EXPECT_GT(number, 0);
     EXPECT_EQ(countList(index, c.filter), number);
+  }
+}
+
+// At -8..8 each exercise ranks within its stratum of the mixed order (its
+// n and part distance, and its direction) at its place among the walk's
+// exercises of that stratum and direction, the strata asked in the walk's
+// order.
+TEST(ListIndex, RanksEveryExerciseInItsStratumAsTheWalk) {
+  const SearchBounds bounds{-8, 8};
+  std::vector<Candidate> walk;
+  searchEveryCandidate(bounds, keep, &walk);
+  ListIndex index;
+  prepareList(bounds, index);
+  std::map<std::tuple<int32_t, int64_t, int32_t>, int64_t> seen;
+  for (const Candidate &c : walk) {
+    Exercise e;
+    evaluateCandidate(c, e);
+    ListFilter filter = everyExercise();
+    std::fill(filter.parts, filter.parts + kDivisionPointCapacity, false);
+    filter.parts[c.parts] = true;
+    filter.partDistance = static_cast<int64_t>(e.partDistance);
+    filter.direction = c.b.x > c.a.x ? kRising : kFalling;
+    const int64_t rank = ++seen[{c.parts, filter.partDistance, filter.direction}];
+    ASSERT_EQ(rankInList(index, filter, c), rank)
+        << c.parts << " " << filter.partDistance << " " << filter.direction;
+  }
+  EXPECT_GT(seen.size(), size_t{10});
+}
+
+// At -8..8 each exercise ranks under a filter of some part counts, its own
+// among them, and any or its own direction, as the walk counts; the filters
+// taken in turn are many more than the index keeps tables for.
+TEST(ListIndex, RanksUnderManyFiltersInTurnAsTheWalk) {
+  const SearchBounds bounds{-8, 8};
+  std::vector<Candidate> walk;
+  searchEveryCandidate(bounds, keep, &walk);
+  ListIndex index;
+  prepareList(bounds, index);
+  // seen[mask][kind]: the exercises so far with n in the mask (bit n - 2),
+  // of any direction (kind 0), rising (1) or falling (2).
+  constexpr int kMasks = 1 << 7;
+  std::vector<std::array<int64_t, 3>> seen(kMasks, {0, 0, 0});
+  for (size_t place = 0; place < walk.size(); ++place) {
+    const Candidate &c = walk[place];
+    const int own = 1 << (c.parts - 2);
+    const int kind = c.b.x > c.a.x ? 1 : 2;
+    const int mask = static_cast<int>(place * 37 % kMasks) | own;
+    const bool directed = place % 2 == 1;
+    ListFilter filter = everyExercise();
+    for (int32_t parts = 0; parts < kDivisionPointCapacity; ++parts)
+      filter.parts[parts] = parts >= 2 && parts <= 8 && (mask >> (parts - 2) & 1) != 0;
+    filter.direction = directed ? (kind == 1 ? kRising : kFalling) : kAnyDirection;
+    ASSERT_EQ(rankInList(index, filter, c), seen[mask][directed ? kind : 0] + 1)
+        << "#" << place + 1 << " mask " << mask << " direction " << filter.direction;
+    for (int m = 0; m < kMasks; ++m) {
+      if ((m & own) == 0)
+        continue;
+      ++seen[m][0];
+      ++seen[m][kind];
+    }
   }
 }
 
