@@ -263,7 +263,7 @@ int findStratum(const StrataTable &table, int64_t key) {
 struct Request {
   Place place;
   Candidate base; // the exercise of that rank, B.x > A.x
-  int64_t number; // of the exercise at the place: the base, or its twin
+  int64_t number; // of the exercise at the place: the base, or its twin; 0: not yet
   int64_t named;  // the place its segment's group names, or -1
 };
 
@@ -395,8 +395,8 @@ bool pickMixed(int64_t number, const Candidate &candidate, void *context) {
 }
 
 // Each request picked by formula costs about this many picks: its own,
-// its number and, for a segment with more than one n, the halving that
-// finds the rank of each other.
+// its number (for the requests kept) and, for a segment with more than one
+// n, the rank of each other.
 constexpr int64_t kRankCost = 8;
 
 // Takes a stratum of the order; returns the filter of its exercises with
@@ -411,13 +411,12 @@ ListFilter risingOf(const PlacedStratum &stratum) {
 }
 
 // Takes a mixing, the index and a request; answers it by picks: the
-// exercise of its rank, the number of what stands at its place, and the
-// place its segment's group names (the ranks of the group counted by
-// formula), as the walk would.
+// exercise of its rank and the place its segment's group names (the ranks
+// of the group counted by formula), as the walk would. Its number waits
+// until it is kept.
 void answerByPicks(Mixing &m, ListIndex &list, Request &wanted) {
   const Order &order = *m.order;
   wanted.base = pickExercise(list, risingOf(order.placed[wanted.place.stratum]), wanted.place.rank);
-  wanted.number = numberOf(list, wanted.place.twin ? twinOf(wanted.base) : wanted.base);
   const Candidate &base = wanted.base;
   auto dx = static_cast<int64_t>(base.b.x - base.a.x);
   auto dy = static_cast<int64_t>(base.b.y - base.a.y);
@@ -444,10 +443,11 @@ void answerByPicks(Mixing &m, ListIndex &list, Request &wanted) {
 // Takes the bounds and a mixing; answers its requests in one walk.
 void walkForRequests(const SearchBounds &bounds, Mixing &m);
 
-// Takes the listing, the order, a run of sheets and where to keep them;
-// keeps what the requests found, after step 4.
+// Takes the listing, the order, a run of sheets, where to keep them and
+// the index (nullptr when the walk numbered every request); keeps what the
+// requests found, after step 4, numbering those kept that lack a number.
 void exchangePairs(const Listing &listing, const Order &order, int64_t first, int64_t last,
-                   KeptExercise *kept);
+                   KeptExercise *kept, ListIndex *list);
 
 } // namespace
 
@@ -503,10 +503,11 @@ void gatherMixed(const SearchBounds &bounds, const Listing &listing, const Parts
         progress.report(i, m.requestCount, progress.context);
       answerByPicks(m, list, m.requests[i]);
     }
-  } else {
-    walkForRequests(bounds, m);
+    exchangePairs(listing, order, first, last, kept, &list);
+    return;
   }
-  exchangePairs(listing, order, first, last, kept);
+  walkForRequests(bounds, m);
+  exchangePairs(listing, order, first, last, kept, nullptr);
 }
 
 namespace {
@@ -529,23 +530,27 @@ void walkForRequests(const SearchBounds &bounds, Mixing &m) {
   endSegment(m);
 }
 
-// Takes the listing, the order, a run of sheets and where to keep them;
-// keeps each exercise of the answered requests at its place, after step 4:
-// a pair is exchanged when the group at either place names it.
+// Takes the listing, the order, a run of sheets, where to keep them and
+// the index (nullptr after the walk); keeps each exercise of the answered
+// requests at its place, after step 4: a pair is exchanged when the group
+// at either place names it. Those picked by formula are numbered here, as
+// about half of the requests are not kept.
 void exchangePairs(const Listing &listing, const Order &order, int64_t first, int64_t last,
-                   KeptExercise *kept) {
-  const Mixing &m = mixing;
+                   KeptExercise *kept, ListIndex *list) {
+  Mixing &m = mixing;
   for (int64_t sheet = first; sheet <= last; ++sheet) {
     int64_t size = sheetSize(listing, sheet);
     for (int64_t position = 1; position <= size; ++position) {
       int64_t at = (sheet - first) * listing.perSheet + position - 1;
       int64_t place = (position - 1) * listing.sheets + sheet - 1;
-      const Request *chosen = &m.requests[m.own[at]];
+      Request *chosen = &m.requests[m.own[at]];
       if (m.paired[at] >= 0) {
-        const Request &other = m.requests[m.paired[at]];
+        Request &other = m.requests[m.paired[at]];
         if (chosen->named == place || other.named == pairOf(order, place))
           chosen = &other;
       }
+      if (list != nullptr && chosen->number == 0)
+        chosen->number = numberOf(*list, chosen->place.twin ? twinOf(chosen->base) : chosen->base);
       kept[at] = {.number = chosen->number,
                   .candidate = chosen->place.twin ? twinOf(chosen->base) : chosen->base};
     }
