@@ -443,11 +443,14 @@ void answerByPicks(Mixing &m, ListIndex &list, Request &wanted) {
 // Takes the bounds and a mixing; answers its requests in one walk.
 void walkForRequests(const SearchBounds &bounds, Mixing &m);
 
-// Takes the listing, the order, a run of sheets, where to keep them and
-// the index (nullptr when the walk numbered every request); keeps what the
-// requests found, after step 4, numbering those kept that lack a number.
+// Takes the order, a place and its slot among the sheets' exercises;
+// returns the request kept there after step 4.
+Request &keptAt(const Order &order, int64_t place, int64_t at);
+
+// Takes the listing, the order, a run of sheets and where to keep them;
+// keeps what the requests found, after step 4.
 void exchangePairs(const Listing &listing, const Order &order, int64_t first, int64_t last,
-                   KeptExercise *kept, ListIndex *list);
+                   KeptExercise *kept);
 
 } // namespace
 
@@ -498,16 +501,31 @@ void gatherMixed(const SearchBounds &bounds, const Listing &listing, const Parts
   ListIndex &list = indexOf(bounds);
   const auto steps = static_cast<int64_t>(list.offsets.size());
   if (m.requestCount * kRankCost * steps * kPickCost < listing.whole) {
+    int64_t wanted = 0;
+    for (int64_t sheet = first; sheet <= last; ++sheet)
+      wanted += sheetSize(listing, sheet);
+    const int64_t whole = m.requestCount + wanted;
     for (int32_t i = 0; i < m.requestCount; ++i) {
       if (progress.report != nullptr)
-        progress.report(i, m.requestCount, progress.context);
+        progress.report(i, whole, progress.context);
       answerByPicks(m, list, m.requests[i]);
     }
-    exchangePairs(listing, order, first, last, kept, &list);
-    return;
+    // Only the requests kept are numbered: about half of them are not.
+    int64_t done = m.requestCount;
+    for (int64_t sheet = first; sheet <= last; ++sheet) {
+      for (int64_t position = 1; position <= sheetSize(listing, sheet); ++position) {
+        if (progress.report != nullptr)
+          progress.report(done++, whole, progress.context);
+        Request &chosen = keptAt(order, (position - 1) * listing.sheets + sheet - 1,
+                                 (sheet - first) * listing.perSheet + position - 1);
+        if (chosen.number == 0)
+          chosen.number = numberOf(list, chosen.place.twin ? twinOf(chosen.base) : chosen.base);
+      }
+    }
+  } else {
+    walkForRequests(bounds, m);
   }
-  walkForRequests(bounds, m);
-  exchangePairs(listing, order, first, last, kept, nullptr);
+  exchangePairs(listing, order, first, last, kept);
 }
 
 namespace {
@@ -530,27 +548,27 @@ void walkForRequests(const SearchBounds &bounds, Mixing &m) {
   endSegment(m);
 }
 
-// Takes the listing, the order, a run of sheets, where to keep them and
-// the index (nullptr after the walk); keeps each exercise of the answered
-// requests at its place, after step 4: a pair is exchanged when the group
-// at either place names it. Those picked by formula are numbered here, as
-// about half of the requests are not kept.
+Request &keptAt(const Order &order, int64_t place, int64_t at) {
+  Request &own = mixing.requests[mixing.own[at]];
+  if (mixing.paired[at] < 0)
+    return own;
+  Request &other = mixing.requests[mixing.paired[at]];
+  if (own.named == place || other.named == pairOf(order, place))
+    return other;
+  return own;
+}
+
+// Takes the listing, the order, a run of sheets and where to keep them;
+// keeps each exercise of the answered requests at its place, after step 4:
+// a pair is exchanged when the group at either place names it.
 void exchangePairs(const Listing &listing, const Order &order, int64_t first, int64_t last,
-                   KeptExercise *kept, ListIndex *list) {
-  Mixing &m = mixing;
+                   KeptExercise *kept) {
   for (int64_t sheet = first; sheet <= last; ++sheet) {
     int64_t size = sheetSize(listing, sheet);
     for (int64_t position = 1; position <= size; ++position) {
       int64_t at = (sheet - first) * listing.perSheet + position - 1;
       int64_t place = (position - 1) * listing.sheets + sheet - 1;
-      Request *chosen = &m.requests[m.own[at]];
-      if (m.paired[at] >= 0) {
-        Request &other = m.requests[m.paired[at]];
-        if (chosen->named == place || other.named == pairOf(order, place))
-          chosen = &other;
-      }
-      if (list != nullptr && chosen->number == 0)
-        chosen->number = numberOf(*list, chosen->place.twin ? twinOf(chosen->base) : chosen->base);
+      const Request *chosen = &keptAt(order, place, at);
       kept[at] = {.number = chosen->number,
                   .candidate = chosen->place.twin ? twinOf(chosen->base) : chosen->base};
     }
