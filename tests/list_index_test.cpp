@@ -49,7 +49,7 @@ TEST(ListIndex, CountsAsTheWalkForEveryPairOfSmallBounds) {
   }
   cases.push_back({0, 14});
   cases.push_back({7, 3});
-  ListIndex index;
+  static ListIndex index;
   std::vector<Stratum> strata(4000);
   ListFilter rising = everyExercise();
   rising.direction = kRising;
@@ -116,7 +116,7 @@ TEST(ListIndex, PicksEveryExerciseAsTheWalk) {
       {{-6, 6}, falling},         {{-8, 7}, distanceSeven},  {{3, 11}, everyExercise()},
       {{-7, 7}, stratum},         {{-5, 5}, twoOrFour},
   };
-  ListIndex index;
+  static ListIndex index;
   for (const auto &c : cases) {
     std::vector<Candidate> walk;
     searchEveryCandidate(c.bounds, keep, &walk);
@@ -145,7 +145,7 @@ TEST(ListIndex, RanksEveryExerciseInItsStratumAsTheWalk) {
   const SearchBounds bounds{-8, 8};
   std::vector<Candidate> walk;
   searchEveryCandidate(bounds, keep, &walk);
-  ListIndex index;
+  static ListIndex index;
   prepareList(bounds, index);
   std::map<std::tuple<int32_t, int64_t, int32_t>, int64_t> seen;
   for (const Candidate &c : walk) {
@@ -170,7 +170,7 @@ TEST(ListIndex, RanksUnderManyFiltersInTurnAsTheWalk) {
   const SearchBounds bounds{-8, 8};
   std::vector<Candidate> walk;
   searchEveryCandidate(bounds, keep, &walk);
-  ListIndex index;
+  static ListIndex index;
   prepareList(bounds, index);
   // seen[mask][kind]: the exercises so far with n in the mask (bit n - 2),
   // of any direction (kind 0), rising (1) or falling (2).
@@ -216,7 +216,7 @@ void none(const Exercise &, void *) {}
 // walk's exercise of the same number.
 TEST(ListIndex, PicksASampleAsTheWalkAtMinusTwentyToTwenty) {
   const SearchBounds bounds{-20, 20};
-  ListIndex index;
+  static ListIndex index;
   prepareList(bounds, index);
   const int64_t total = countList(index, everyExercise());
   Sample sample;
@@ -240,7 +240,7 @@ TEST(ListIndex, PicksNeighboursInOrderBeyondTheWalk) {
     int64_t spread;
   } cases[] = {{{-100, 100}, 200}, {{kMinLowerBound, 100}, 2}};
   for (const auto &c : cases) {
-    ListIndex index;
+    static ListIndex index;
     prepareList(c.bounds, index);
     const int64_t total = countList(index, everyExercise());
     std::vector<int64_t> numbers{1, total - 1};

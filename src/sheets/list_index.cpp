@@ -188,7 +188,7 @@ void visitSteps(const ListIndex &index, const ListFilter &filter, Visit visit) {
 
 // Takes the row and a range and weight along it, both relative to the
 // lower bound; adds the weight on the range to the row's differences.
-void addRange(std::vector<int64_t> &row, int64_t lower, Range range, int64_t weight) {
+void addRange(HeapArray<int64_t> &row, int64_t lower, Range range, int64_t weight) {
   if (sizeOf(range) == 0)
     return;
   row[static_cast<size_t>(range.low - lower)] += weight;
@@ -196,7 +196,7 @@ void addRange(std::vector<int64_t> &row, int64_t lower, Range range, int64_t wei
 }
 
 // Takes the row of differences; turns it into the values.
-void sumUp(std::vector<int64_t> &row) {
+void sumUp(HeapArray<int64_t> &row) {
   for (size_t k = 1; k < row.size(); ++k)
     row[k] += row[k - 1];
 }
@@ -226,7 +226,7 @@ void addAlongY(ListIndex &index, const Planes &planes, int64_t ax) {
     }
     return count;
   };
-  std::vector<int64_t> &row = index.row;
+  HeapArray<int64_t> &row = index.row;
   int64_t lower = index.bounds.lower;
   addRange(row, lower, ys, base);
   for (int j = 0; j < planes.count[2]; ++j)
@@ -277,7 +277,7 @@ bool sameFilter(const ListFilter &p, const ListFilter &q) {
 // Takes the index and a filter; returns the exercises that pass it below
 // each A.x, from the table kept for it or filled in place of the least
 // recently used.
-const std::vector<int64_t> &firstsOf(ListIndex &index, const ListFilter &filter) {
+const HeapArray<int64_t> &firstsOf(ListIndex &index, const ListFilter &filter) {
   FirstsTable *chosen = &index.tables[0];
   for (FirstsTable &table : index.tables) {
     if (table.used != 0 && sameFilter(table.filter, filter)) {
@@ -294,7 +294,7 @@ const std::vector<int64_t> &firstsOf(ListIndex &index, const ListFilter &filter)
     });
   });
   sumUp(index.row);
-  std::vector<int64_t> &firsts = chosen->firsts;
+  HeapArray<int64_t> &firsts = chosen->firsts;
   firsts[0] = 0;
   for (size_t k = 1; k < firsts.size(); ++k)
     firsts[k] = firsts[k - 1] + index.row[k - 1];
@@ -385,6 +385,35 @@ int64_t sumBelow(const ListIndex &index, int64_t coordinate) {
   return sum;
 }
 
+// The third legs listed for one pair of legs.
+uint32_t scratchLegs[kMaxCompletions];
+
+// Takes the largest leg wanted and a visitor; calls visit(triple) for every
+// triple of legs a <= b <= c up to it whose squares add up to a square,
+// by a, then b, then c, each with its orders of legs.
+template <typename Visit> void visitTriples(int64_t reach, Visit visit) {
+  for (int64_t a = 1; a <= reach; ++a) {
+    for (int64_t b = a; b <= reach; ++b) {
+      int count = listSquareCompletions(static_cast<uint32_t>(a), static_cast<uint32_t>(b),
+                                        static_cast<uint64_t>(reach), scratchLegs);
+      for (int i = 0; i < count; ++i) {
+        int64_t c = scratchLegs[i];
+        if (c < b)
+          continue;
+        LegTriple triple{};
+        triple.length =
+            static_cast<int32_t>(integerSquareRoot(static_cast<uint64_t>(a * a + b * b + c * c)));
+        int32_t order[3] = {static_cast<int32_t>(a), static_cast<int32_t>(b),
+                            static_cast<int32_t>(c)};
+        do {
+          std::copy(order, order + 3, triple.order[triple.orderCount++]);
+        } while (std::next_permutation(order, order + 3));
+        visit(triple);
+      }
+    }
+  }
+}
+
 } // namespace
 
 ListFilter everyExercise() {
@@ -398,45 +427,33 @@ void prepareList(const SearchBounds &bounds, ListIndex &index) {
   index.span = int64_t{bounds.upper} - bounds.lower;
   index.minParts = std::max(bounds.lower, kMinParts);
   index.maxParts = std::min(bounds.upper, kDivisionPointCapacity - 1);
-  index.triples.clear();
   // Bounds the wrong way round hold nothing, and get rows of one.
   const auto rowSize = static_cast<size_t>(std::max<int64_t>(index.span, 0) + 2);
-  index.row.assign(rowSize, 0);
-  index.tables.assign(
-      kFirstsTables,
-      {.filter = everyExercise(), .firsts = std::vector<int64_t>(rowSize, 0), .used = 0});
+  resizeZeroed(index.row, rowSize);
+  for (FirstsTable &table : index.tables)
+    resizeZeroed(table.firsts, 0);
+  resizeZeroed(index.tables, kFirstsTables);
+  for (FirstsTable &table : index.tables)
+    resizeZeroed(table.firsts, rowSize);
   index.clock = 0;
   int64_t longest = 0;
-  // Six different coordinates need six different values.
+  // Six different coordinates need six different values: else no triple.
+  size_t triples = 0;
+  if (index.span >= 5 && index.minParts <= index.maxParts)
+    visitTriples(index.span / index.minParts, [&](const LegTriple &) { ++triples; });
+  resizeZeroed(index.triples, triples);
+  triples = 0;
   if (index.span >= 5 && index.minParts <= index.maxParts) {
-    int64_t reach = index.span / index.minParts;
-    std::vector<uint32_t> legs(kMaxCompletions);
-    for (int64_t a = 1; a <= reach; ++a) {
-      for (int64_t b = a; b <= reach; ++b) {
-        int count = listSquareCompletions(static_cast<uint32_t>(a), static_cast<uint32_t>(b),
-                                          static_cast<uint64_t>(reach), legs.data());
-        for (int i = 0; i < count; ++i) {
-          int64_t c = legs[static_cast<size_t>(i)];
-          if (c < b)
-            continue;
-          LegTriple triple{};
-          triple.length =
-              static_cast<int32_t>(integerSquareRoot(static_cast<uint64_t>(a * a + b * b + c * c)));
-          const int32_t sorted[3] = {static_cast<int32_t>(a), static_cast<int32_t>(b),
-                                     static_cast<int32_t>(c)};
-          int32_t order[3] = {sorted[0], sorted[1], sorted[2]};
-          do {
-            std::copy(order, order + 3, triple.order[triple.orderCount++]);
-          } while (std::next_permutation(order, order + 3));
-          index.triples.push_back(triple);
-          longest = std::max<int64_t>(longest, triple.length);
-        }
-      }
-    }
-    std::stable_sort(
-        index.triples.begin(), index.triples.end(),
-        [](const LegTriple &p, const LegTriple &q) { return p.order[0][2] < q.order[0][2]; });
+    visitTriples(index.span / index.minParts, [&](const LegTriple &triple) {
+      index.triples[triples++] = triple;
+      longest = std::max<int64_t>(longest, triple.length);
+    });
   }
+  // By the largest leg; the smaller legs, ascending, keep the order found.
+  std::sort(index.triples.begin(), index.triples.end(), [](const LegTriple &p, const LegTriple &q) {
+    const int32_t *s = p.order[0], *t = q.order[0];
+    return s[2] != t[2] ? s[2] < t[2] : s[0] != t[0] ? s[0] < t[0] : s[1] < t[1];
+  });
   // A point A has at most one exercise per signed step and part count.
   size_t steps = 0;
   for (int32_t parts = index.minParts; parts <= index.maxParts; ++parts) {
@@ -446,8 +463,8 @@ void prepareList(const SearchBounds &bounds, ListIndex &index) {
       steps += static_cast<size_t>(8 * triple.orderCount);
     }
   }
-  index.offsets.resize(steps);
-  index.byLength.assign(static_cast<size_t>(longest + 1), 0);
+  resizeZeroed(index.offsets, steps);
+  resizeZeroed(index.byLength, static_cast<size_t>(longest + 1));
 }
 
 int64_t countList(const ListIndex &index, const ListFilter &filter) {
@@ -466,7 +483,7 @@ int64_t countList(const ListIndex &index, const ListFilter &filter) {
 }
 
 int listStrata(ListIndex &index, const ListFilter &filter, Stratum *out, int capacity) {
-  std::vector<int64_t> &byLength = index.byLength;
+  HeapArray<int64_t> &byLength = index.byLength;
   int written = 0;
   for (int32_t parts = index.minParts; parts <= index.maxParts && written < capacity; ++parts) {
     if (!filter.parts[parts])
@@ -489,7 +506,7 @@ int listStrata(ListIndex &index, const ListFilter &filter, Stratum *out, int cap
 }
 
 Candidate pickExercise(ListIndex &index, const ListFilter &filter, int64_t number) {
-  const std::vector<int64_t> &firsts = firstsOf(index, filter);
+  const HeapArray<int64_t> &firsts = firstsOf(index, filter);
   auto above = std::lower_bound(firsts.begin() + 1, firsts.end(), number);
   int64_t ax = index.bounds.lower + (above - firsts.begin()) - 1;
   number -= *(above - 1);
@@ -508,7 +525,7 @@ Candidate pickExercise(ListIndex &index, const ListFilter &filter, int64_t numbe
 }
 
 int64_t rankInList(ListIndex &index, const ListFilter &filter, const Candidate &candidate) {
-  const std::vector<int64_t> &firsts = firstsOf(index, filter);
+  const HeapArray<int64_t> &firsts = firstsOf(index, filter);
   const int64_t a[3] = {static_cast<int64_t>(candidate.a.x), static_cast<int64_t>(candidate.a.y),
                         static_cast<int64_t>(candidate.a.z)};
   int64_t rank = firsts[static_cast<size_t>(a[0] - index.bounds.lower)];

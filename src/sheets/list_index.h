@@ -9,10 +9,10 @@
 // of the search: A.x, A.y, A.z, B.x, B.y, B.z, n, each ascending.
 #pragma once
 
+#include "heap_array.h"
 #include "search.h"
 
 #include <cstdint>
-#include <vector>
 
 // Which exercises of the list count: the part counts allowed, the part
 // distance (0: any) and the direction of the step.
@@ -58,8 +58,8 @@ struct Offset {
 // last asked for.
 struct FirstsTable {
   ListFilter filter;
-  std::vector<int64_t> firsts; // exercises with A.x below lower + k, k = 0..span + 1
-  uint64_t used;               // 0: holds nothing yet
+  HeapArray<int64_t> firsts; // exercises with A.x below lower + k, k = 0..span + 1
+  uint64_t used;             // 0: holds nothing yet
 };
 
 // How many filters keep their table: a mixed sheet asks for the whole
@@ -74,12 +74,12 @@ struct ListIndex {
   int64_t span; // upper - lower
   int32_t minParts;
   int32_t maxParts;
-  std::vector<LegTriple> triples;  // by their largest leg, ascending
-  std::vector<int64_t> row;        // a row of counts along one axis
-  std::vector<FirstsTable> tables; // kFirstsTables of them, the least recently used replaced
-  uint64_t clock;                  // counts the tables asked for
-  std::vector<Offset> offsets;     // the exercises of one A
-  std::vector<int64_t> byLength;
+  HeapArray<LegTriple> triples;  // by their largest leg, ascending
+  HeapArray<int64_t> row;        // a row of counts along one axis
+  HeapArray<FirstsTable> tables; // kFirstsTables of them, the least recently used replaced
+  uint64_t clock;                // counts the tables asked for
+  HeapArray<Offset> offsets;     // the exercises of one A
+  HeapArray<int64_t> byLength;
 };
 
 // Takes bounds (upper at most kMaxUpperBound, a span of at most 5000: N

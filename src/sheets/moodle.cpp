@@ -116,7 +116,7 @@ void writeField(Output &out, double value, int width) {
   writeText(out, kFieldStart);
   writeGivenValue(out, value);
   writeText(out, kFillerStart);
-  writeText(out, kNines.substr(0, std::min(kNines.size(), static_cast<size_t>(width))));
+  writeText(out, {kNines.data(), std::min(kNines.size(), static_cast<size_t>(width))});
   writeText(out, kFieldEnd);
 }
 
@@ -236,8 +236,9 @@ void question(Output &out, const Heading &heading, int64_t, int64_t number,
   const size_t category = scratch.used;
   writeQuestion(scratch, heading, number, exercise);
   const std::string_view written{scratch.buffer, scratch.used};
-  const auto question = static_cast<int64_t>(writtenSize(written.substr(category)));
-  const auto both = static_cast<int64_t>(writtenSize(written.substr(0, category))) + question;
+  const auto question =
+      static_cast<int64_t>(writtenSize({written.data() + category, written.size() - category}));
+  const auto both = static_cast<int64_t>(writtenSize({written.data(), category})) + question;
   if (files.bytes > frameBytes() &&
       files.bytes + (files.categoryWritten ? question : both) > files.limit) {
     ++files.count;
