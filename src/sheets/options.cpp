@@ -61,7 +61,8 @@ void append(Complaint &complaint, std::initializer_list<std::string_view> pieces
             size_t room = sizeof Complaint::text) {
   for (std::string_view piece : pieces) {
     piece = cutAtCharacter(piece, room - std::min(room, complaint.size));
-    std::memcpy(complaint.text + complaint.size, piece.data(), piece.size());
+    // An empty piece may have no data at all, which memcpy must not be given.
+    std::copy(piece.begin(), piece.end(), complaint.text + complaint.size);
     complaint.size += piece.size();
   }
 }

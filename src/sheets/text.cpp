@@ -7,6 +7,7 @@
 
 #include "points.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -49,7 +50,7 @@ void foldLine(Output &out, size_t lineStart, std::string_view indent) {
     std::memmove(out.buffer + blank + 1 + indent.size(), out.buffer + blank + 1,
                  out.used - blank - 1);
     out.buffer[blank] = '\n';
-    std::memcpy(out.buffer + blank + 1, indent.data(), indent.size());
+    std::copy(indent.begin(), indent.end(), out.buffer + blank + 1);
     out.used += indent.size();
     at = blank + indent.size();
     column = indent.size();
