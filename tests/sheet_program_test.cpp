@@ -663,7 +663,7 @@ TEST(SheetProgram, RefusesWithAClearMessage) {
        "Blatt 2 gibt es nicht: bei diesen Grenzen gibt es nur 1 Blatt mit 96 Aufgaben."},
       {{"--folge", "zufall"},
        2,
-       "„--folge“ erwartet gemischt oder liste, nicht „zufall“ (mehr mit --help)"},
+       "„--folge“ erwartet gestuft, gemischt oder liste, nicht „zufall“ (mehr mit --help)"},
       {{"--teile", "1-3"},
        2,
        "„--teile“ erwartet Teilzahlen von 2 bis 100 wie 3, 3-5 oder 2,4, nicht „1-3“ (mehr mit "

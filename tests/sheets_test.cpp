@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The sheets drawn from the list: which exercises each sheet holds, the
 // passes over the list, and the command line of aufgaben-blatt.
-#include "listing.h"
+#include "list_order.h"
 #include "numbers.h"
 #include "options.h"
 #include "reference_search.h"

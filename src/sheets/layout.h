@@ -7,6 +7,7 @@
 #include "console.h"
 #include "listing.h"
 #include "search.h"
+#include "sheet_order.h"
 
 #include <cstdint>
 

@@ -18,11 +18,9 @@ namespace {
 Output out{.fd = kStandardOutput, .used = 0, .buffer = {}};
 StatusLine status;
 
-// The strata of the whole list, those kept, and the mixed order's
-// sequence over them.
+// The strata of the whole list, and those kept.
 SheetStratum strata[kMaxStrata];
 SheetStratum kept[kMaxStrata];
-Order order;
 
 } // namespace
 
@@ -74,24 +72,34 @@ int main(int count, char **arguments) {
   const int64_t passes = writingPasses(heading, layout);
   startStatus(status, moodle ? 2 * passes : passes);
   // The list's order without a filter needs N alone.
-  const bool strataNeeded = choice.order == SheetOrder::kMixed || choice.parts.given;
+  // The whole list takes the part counts chosen, in any order.
+  const PartsFilter parts = choice.all ? choice.parts : keptParts(choice.order, choice.parts);
+  const bool strataNeeded = choice.order != SheetOrder::kList || parts.given;
   Progress counting = shown ? statusProgress(status, "Aufgaben werden gezählt", 0) : Progress{};
   int strataCount = 0;
   int64_t total = strataNeeded ? countStrata(choice.bounds, strata, strataCount, counting)
                                : countByFormula(choice.bounds, counting);
-  int keptCount = keepStrata(strata, strataCount, choice.parts, kept);
+  int keptCount = keepStrata(strata, strataCount, parts, kept);
   int64_t onSheets = strataNeeded ? 0 : total;
   for (int i = 0; i < keptCount; ++i)
     onSheets += kept[i].count;
-  heading.listing = makeListing(onSheets, choice.perSheet, total);
-  if (int refused = refuseSelection(choice, heading.listing, strata, strataCount, complaint))
+  heading.listing = choice.all ? makeListing(onSheets, choice.perSheet, total)
+                               : ruleOf(choice.order)
+                                     .plan({.bounds = choice.bounds,
+                                            .whole = total,
+                                            .strata = kept,
+                                            .count = keptCount,
+                                            .kept = onSheets,
+                                            .parts = parts},
+                                           choice.perSheet);
+  if (int refused =
+          refuseSelection(choice, heading.listing, onSheets, strata, strataCount, complaint))
     endWithError(refused, {complaint.text, complaint.size});
-  planOrder(order, kept, keptCount, heading.listing.sheets);
   // A Moodle export is measured first, which writes nothing: how many
   // files it needs, and so whether the file asked for is there.
   if (moodle) {
     files.wanted = 0;
-    writeSheets(out, heading, order, layout,
+    writeSheets(out, heading, layout,
                 shown && !sheetsShown ? statusProgress(status, "Dateien werden abgemessen", passes)
                                       : Progress{});
     if (int refused = refuseFile(choice, files.count, complaint))
@@ -100,7 +108,7 @@ int main(int count, char **arguments) {
   }
   if (sheetsShown)
     clearStatus(status);
-  writeSheets(out, heading, order, layout,
+  writeSheets(out, heading, layout,
               shown && !sheetsShown ? statusProgress(status, "Aufgaben werden geschrieben", passes)
                                     : Progress{});
   clearStatus(status);

@@ -144,7 +144,7 @@ void writeCategory(Output &out, const Heading &heading) {
     writeText(out, kPerSheetStart);
     writeInteger(out, heading.listing.perSheet);
     writeText(out, kPerSheetMiddle);
-    writeText(out, heading.order == SheetOrder::kList ? kListOrder : kMixedOrder);
+    writeText(out, orderName(heading.order));
     writeText(out, kPerSheetEnd);
   }
   writeText(out, kCategoryEnd);

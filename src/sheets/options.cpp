@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "options.h"
 
-#include "listing.h"
+#include "graded_order.h"
 #include "numbers.h"
 
 #include <algorithm>
@@ -35,7 +35,7 @@ constexpr std::string_view kVersion = "--version";
 
 constexpr std::string_view kFormats[] = {"text", "html", "moodle"};
 // As SheetOrder counts them.
-constexpr std::string_view kOrders[] = {kMixedOrder, kListOrder};
+constexpr std::string_view kOrders[] = {kGradedOrder, kMixedOrder, kListOrder};
 
 // The most sheets a run labelled as groups holds: A to Z.
 constexpr int64_t kMaxGroups = 26;
@@ -276,9 +276,9 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
     } else if (name == kOrder) {
       auto known = std::find(std::begin(kOrders), std::end(kOrders), value);
       if (known == std::end(kOrders))
-        return complain(complaint,
-                        {kOpen, name, kClose, " erwartet ", kMixedOrder, " oder ", kListOrder,
-                         ", nicht ", kOpen, echoed(value), cutMark(value), kClose});
+        return complain(complaint, {kOpen, name, kClose, " erwartet ", kGradedOrder, ", ",
+                                    kMixedOrder, " oder ", kListOrder, ", nicht ", kOpen,
+                                    echoed(value), cutMark(value), kClose});
       choice.order = static_cast<SheetOrder>(known - std::begin(kOrders));
     } else if (name == kParts) {
       if (!readParts(value, choice.parts))
@@ -327,9 +327,9 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
   return Command::kWrite;
 }
 
-int refuseSelection(const SheetChoice &choice, const Listing &listing, const SheetStratum *strata,
-                    int count, Complaint &complaint) {
-  const int64_t total = listing.total;
+int refuseSelection(const SheetChoice &choice, const Listing &listing, int64_t kept,
+                    const SheetStratum *strata, int count, Complaint &complaint) {
+  const int64_t total = kept;
   Figures figures;
   if (listing.whole == 0) {
     say(complaint, {"zwischen ", whole(figures, choice.bounds.lower), " und ",
@@ -342,14 +342,33 @@ int refuseSelection(const SheetChoice &choice, const Listing &listing, const She
     for (int i = 0; i < count; ++i)
       existing.allowed[strata[i].parts] = true;
     char asked[kMaxPartsText], there[kMaxPartsText];
-    say(complaint, {"zwischen ",
-                    whole(figures, choice.bounds.lower),
-                    " und ",
-                    whole(figures, choice.bounds.upper),
-                    " gibt es keine Aufgabe mit ",
-                    {asked, static_cast<size_t>(putPartCounts(asked, choice.parts, false) - asked)},
-                    "; es gibt ",
-                    {there, static_cast<size_t>(putPartCounts(there, existing, false) - there)}});
+    say(complaint,
+        {"zwischen ",
+         whole(figures, choice.bounds.lower),
+         " und ",
+         whole(figures, choice.bounds.upper),
+         " gibt es keine Aufgabe mit ",
+         {asked, static_cast<size_t>(
+                     putPartCounts(asked, keptParts(choice.order, choice.parts), false) - asked)},
+         "; es gibt ",
+         {there, static_cast<size_t>(putPartCounts(there, existing, false) - there)}});
+    return 1;
+  }
+  if (!choice.all && choice.order == SheetOrder::kGraded && choice.lastSheet > listing.sheets) {
+    const GradedLimit limit = gradedLimit();
+    std::string_view parts = whole(figures, limit.parts);
+    if (listing.sheets == 0) {
+      say(complaint,
+          {"gestuft füllen die Aufgaben mit n = ", parts, " bei diesen Grenzen kein Blatt zu ",
+           figure(figures, choice.perSheet), " Aufgaben; es geht mit höchstens ",
+           figure(figures, limit.mostPerSheet), " je Blatt."});
+      return 1;
+    }
+    say(complaint,
+        {"Blatt ", figure(figures, std::max(choice.firstSheet, listing.sheets + 1)),
+         " gibt es nicht: gestuft gibt es bei diesen Grenzen ", figure(figures, listing.sheets),
+         listing.sheets == 1 ? " Blatt" : " Blätter", " zu je ", figure(figures, choice.perSheet),
+         " Aufgaben; mehr lassen die Aufgaben mit n = ", parts, " nicht zu."});
     return 1;
   }
   if (!choice.all && choice.lastSheet > listing.sheets) {

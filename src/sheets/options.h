@@ -3,8 +3,7 @@
 // which sheets, in which form, with or without the key.
 #pragma once
 
-#include "listing.h"
-#include "search.h"
+#include "sheet_order.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,15 +65,16 @@ constexpr int32_t kMinLowerBound = -1000;
 constexpr int32_t kMaxMoodleFileMegabytes = 8;
 constexpr int64_t kMegabyte = 1000000;
 
-// Takes the choice, the listing of the exercises within its bounds (N
-// in whole, those kept in total), the strata of the whole list and how
-// many (counted when the choice has a filter); returns 0 when what it asks
-// for is there, else 1, with complaint saying why and what would work: no
-// exercise within the bounds, none with the part counts asked for (and
-// which there are), a sheet past the last, more questions than a Moodle
+// Takes the choice, the listing its order planned (N in whole, T), the
+// exercises kept by the part counts, and the strata of the whole list and
+// how many (counted when the choice has a filter or an order that needs
+// them); returns 0 when what it asks for is there, else 1, with complaint
+// saying why and what would work: no exercise within the bounds, none with
+// the part counts asked for (and which there are), a sheet past the last
+// (and for the graded order what bounds it), more questions than a Moodle
 // export holds.
-int refuseSelection(const SheetChoice &choice, const Listing &listing, const SheetStratum *strata,
-                    int count, Complaint &complaint);
+int refuseSelection(const SheetChoice &choice, const Listing &listing, int64_t kept,
+                    const SheetStratum *strata, int count, Complaint &complaint);
 
 // Takes the choice and J, the files its Moodle export needs; returns 0
 // when the file asked for is one of them (--datei may be left out for one

@@ -241,5 +241,5 @@ void writeIdentifier(Output &out, const Heading &heading, int64_t sheet) {
   writeInteger(out, sheet);
   writeIdentifierParts(out, heading);
   writeText(out, kIdentifierOrder);
-  writeText(out, heading.order == SheetOrder::kList ? kListOrder : kMixedOrder);
+  writeText(out, orderName(heading.order));
 }

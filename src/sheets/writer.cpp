@@ -77,14 +77,10 @@ int64_t chunkOf(const Heading &heading) {
   return kKeptCapacity / heading.listing.perSheet;
 }
 
-// Takes the heading, the order, a run of sheets and the progress; keeps
-// their exercises, in the order the heading names.
-void gather(const Heading &heading, const Order &order, int64_t first, int64_t last,
-            const Progress &progress) {
-  if (heading.order == SheetOrder::kList)
-    gatherSheets(heading.bounds, heading.listing, heading.parts, first, last, kept, progress);
-  else
-    gatherMixed(heading.bounds, heading.listing, heading.parts, order, first, last, kept, progress);
+// Takes the heading, a run of sheets and the progress; keeps their
+// exercises, in the order the heading names.
+void gather(const Heading &heading, int64_t first, int64_t last, const Progress &progress) {
+  ruleOf(heading.order).gather(heading.listing, first, last, kept, progress);
 }
 
 } // namespace
@@ -99,8 +95,7 @@ int64_t writingPasses(const Heading &heading, const Layout &layout) {
   return keys && chunks > 1 ? 2 * chunks : chunks;
 }
 
-void writeSheets(Output &out, Heading heading, const Order &order, const Layout &layout,
-                 const Progress &progress) {
+void writeSheets(Output &out, Heading heading, const Layout &layout, const Progress &progress) {
   layout.begin(out, heading);
   if (heading.all) {
     writeAll(out, heading, layout, progress);
@@ -112,7 +107,7 @@ void writeSheets(Output &out, Heading heading, const Order &order, const Layout 
   const bool once = heading.lastSheet - heading.firstSheet < chunk;
   for (int64_t first = heading.firstSheet; first <= heading.lastSheet; first += chunk) {
     int64_t last = std::min(heading.lastSheet, first + chunk - 1);
-    gather(heading, order, first, last, progress);
+    gather(heading, first, last, progress);
     for (int64_t sheet = first; sheet <= last; ++sheet)
       writeGathered(out, heading, layout, first, sheet, false);
   }
@@ -120,7 +115,7 @@ void writeSheets(Output &out, Heading heading, const Order &order, const Layout 
     int64_t last = std::min(heading.lastSheet, first + chunk - 1);
     // A run of one chunk is still there from writing its sheets.
     if (!once)
-      gather(heading, order, first, last, progress);
+      gather(heading, first, last, progress);
     for (int64_t sheet = first; sheet <= last; ++sheet)
       writeGathered(out, heading, layout, first, sheet, true);
   }

@@ -35,59 +35,19 @@
 // each slot.
 #pragma once
 
-#include "search.h"
+#include "scramble.h"
+#include "sheet_order.h"
 
 #include <cstdint>
-#include <string_view>
-
-// The part counts kept (--teile): all of them, or those allowed.
-struct PartsFilter {
-  bool given = false;
-  bool allowed[kDivisionPointCapacity] = {};
-};
-
-// The order of the exercises on the sheets: mixed, or the list's.
-enum class SheetOrder { kMixed, kList };
-
-// The names of the orders, as --folge takes them.
-constexpr std::string_view kMixedOrder = "gemischt";
-constexpr std::string_view kListOrder = "liste";
-
-// Room for the part counts of a filter as putPartCounts writes them.
-constexpr size_t kMaxPartsText = 1024;
-
-// Takes where to write, a filter that keeps some n, and whether as the
-// option takes it; writes its part counts, "n = 2, 4 bis 6", or as the
-// option "2,4-6", and returns the end.
-char *putPartCounts(char *p, const PartsFilter &filter, bool asOption);
-
-// Takes a filter and n; returns whether exercises with n parts are kept.
-inline bool keepsParts(const PartsFilter &filter, int32_t parts) {
-  return !filter.given || (parts >= 0 && parts < kDivisionPointCapacity && filter.allowed[parts]);
-}
-
-// One stratum of the list as counted: its n, its part distance and how
-// many exercises it holds (an even number, twins being in one stratum).
-struct SheetStratum {
-  int32_t parts;
-  int64_t partDistance;
-  int64_t count;
-};
-
-// The most strata a list holds: n up to 100 and n * d a distance up to
-// sqrt(3) * 1100 at -1000..100 give fewer than 8,000 pairs.
-constexpr int kMaxStrata = 16384;
 
 // A stratum placed in the sequence.
 struct PlacedStratum {
   int32_t parts;
   int64_t partDistance;
-  int64_t start; // o
-  int64_t half;  // h
-  int64_t step;  // a
-  int64_t stepInverse;
-  int64_t shift;    // b
-  int64_t rotation; // rho
+  int64_t start;     // o
+  int64_t half;      // h
+  Scramble scramble; // a and b
+  int64_t rotation;  // rho
 };
 
 // The sequence of the mixed order.
@@ -97,11 +57,6 @@ struct Order {
   int32_t strata;
   PlacedStratum placed[kMaxStrata];
 };
-
-// Takes the strata of the whole list (ascending (n, d)), how many, a
-// filter and where to put those it keeps; returns how many it keeps.
-int keepStrata(const SheetStratum *strata, int count, const PartsFilter &filter,
-               SheetStratum *kept);
 
 // Takes the strata (ascending (n, d), at most kMaxStrata, each count even)
 // and T; fills the order.
@@ -143,3 +98,14 @@ int64_t namedPlace(const Order &order, const GroupMember *members, int count);
 
 // Takes the order and a stratum's n and d; returns its index, or -1.
 int32_t stratumOf(const Order &order, int32_t parts, int64_t partDistance);
+
+// Takes the bounds, the listing, a filter, the order, a run of sheets
+// (first to last, whose sizes add up to at most kKeptCapacity), where to
+// keep them and how to report progress; keeps the exercises of those
+// sheets: place i of the sequence is number i + 1 of sheetOf. The
+// exercises asked for, and those they are exchanged with in step 4, are
+// picked by formula, or in one walk of the list where that is cheaper: at
+// most 2 K a sheet.
+void gatherMixed(const SearchBounds &bounds, const Listing &listing, const PartsFilter &filter,
+                 const Order &order, int64_t first, int64_t last, KeptExercise *kept,
+                 const Progress &progress);
