@@ -246,8 +246,8 @@ TEST(SheetProgram, WritesRunsOfSheetsThenTheirKeys) {
 // pages of the run with the key, up to its first key; as HTML no key;
 // in Moodle XML the same questions, without the worked solution.
 TEST(SheetProgram, LeavesOutTheKey) {
-  const std::vector<std::string> run = {"--von",      "-3", "--bis",   "3",
-                                        "--aufgaben", "8",  "--blatt", "2-3"};
+  const std::vector<std::string> run = {"--von", "-3",      "--bis", "3",       "--aufgaben",
+                                        "8",     "--blatt", "2-3",   "--folge", "gemischt"};
   const struct {
     const char *format;
     const char *keyStart; // what the key begins with, and only the key holds
@@ -283,7 +283,7 @@ TEST(SheetProgram, LeavesOutTheKey) {
 TEST(SheetProgram, KeepsTextLinesTo72Characters) {
   const std::vector<std::string> lines[] = {
       {},
-      {"--von", "15", "--bis", "50", "--aufgaben", "100", "--blatt", "2-3"},
+      {"--von", "15", "--bis", "50", "--aufgaben", "100", "--blatt", "2-3", "--folge", "gemischt"},
       {"--von", "-3", "--bis", "3", "--alle"},
   };
   for (const auto &arguments : lines) {
@@ -467,10 +467,15 @@ TEST(SheetProgram, MixesTheSheetsFairly) {
       strata.insert({e.parts, e.partDistance});
     }
     const long long sheets = (kept + c.perSheet - 1) / c.perSheet;
-    std::vector<std::string> arguments = {"--von",           std::to_string(c.bounds.lower),
-                                          "--bis",           std::to_string(c.bounds.upper),
-                                          "--aufgaben",      std::to_string(c.perSheet),
-                                          "--ohne-loesungen"};
+    std::vector<std::string> arguments = {"--von",
+                                          std::to_string(c.bounds.lower),
+                                          "--bis",
+                                          std::to_string(c.bounds.upper),
+                                          "--aufgaben",
+                                          std::to_string(c.perSheet),
+                                          "--ohne-loesungen",
+                                          "--folge",
+                                          "gemischt"};
     if (c.parts != nullptr)
       arguments.insert(arguments.end(), {"--teile", c.parts});
     std::vector<std::string> run = arguments;
@@ -570,7 +575,7 @@ TEST(SheetProgram, MixesTheSheetsFairly) {
 TEST(SheetProgram, LabelsARunAsGroups) {
   Finished run = runProgram(kSheets, "",
                             {"--von", "-3", "--bis", "3", "--aufgaben", "8", "--blatt", "3-5",
-                             "--teile", "2", "--gruppen"});
+                             "--teile", "2", "--gruppen", "--folge", "gemischt"});
   ASSERT_EQ(run.status, 0) << run.errors;
   std::vector<std::string> pages = split(run.output, "\f");
   ASSERT_EQ(pages.size(), 6u);
@@ -646,21 +651,35 @@ TEST(SheetProgram, RefusesWithAClearMessage) {
        1,
        "zwischen -2 und 2 gibt es keine Aufgabe; weitere Grenzen geben welche, etwa --von -5 "
        "--bis 5"},
-      {{"--von", "-3", "--bis", "3", "--blatt", "11"},
+      {{"--von", "-3", "--bis", "3", "--blatt", "11", "--folge", "gemischt"},
        1,
        "Blatt 11 gibt es nicht: bei diesen Grenzen gibt es 10 Blätter zu 9 oder 10 Aufgaben."},
-      {{"--von", "-3", "--bis", "3", "--aufgaben", "8", "--blatt", "10-13"},
+      {{"--von", "-3", "--bis", "3", "--aufgaben", "8", "--blatt", "10-13", "--folge", "liste"},
        1,
        "Blatt 13 gibt es nicht: bei diesen Grenzen gibt es 12 Blätter zu je 8 Aufgaben."},
-      {{"--von", "-3", "--bis", "3", "--aufgaben", "22", "--blatt", "6"},
+      {{"--von", "-3", "--bis", "3", "--aufgaben", "22", "--blatt", "6", "--folge", "gemischt"},
        1,
        "Blatt 6 gibt es nicht: bei diesen Grenzen gibt es 5 Blätter zu 19 oder 20 Aufgaben."},
-      {{"--von", "-3", "--bis", "3", "--aufgaben", "50", "--blatt", "3"},
+      {{"--von", "-3", "--bis", "3", "--aufgaben", "50", "--blatt", "3", "--folge", "liste"},
        1,
        "Blatt 3 gibt es nicht: bei diesen Grenzen gibt es 2 Blätter zu je 48 Aufgaben."},
-      {{"--von", "-3", "--bis", "3", "--aufgaben", "100", "--blatt", "2"},
+      {{"--von", "-3", "--bis", "3", "--aufgaben", "100", "--blatt", "2", "--folge", "gemischt"},
        1,
        "Blatt 2 gibt es nicht: bei diesen Grenzen gibt es nur 1 Blatt mit 96 Aufgaben."},
+      // The graded order: -3..3 has 48 segments of n = 2, so 6 sheets of 8
+      // and none of 50; -5..5 has 216 of n = 4, 3 of them a sheet of 10.
+      {{"--von", "-3", "--bis", "3", "--aufgaben", "8", "--blatt", "5-7"},
+       1,
+       "Blatt 7 gibt es nicht: in der gestuften Folge gibt es bei diesen Grenzen 6 Blätter zu je 8 "
+       "Aufgaben; mehr lassen die Aufgaben mit n = 2 nicht zu."},
+      {{"--von", "-3", "--bis", "3", "--aufgaben", "50"},
+       1,
+       "in der gestuften Folge füllen die Aufgaben mit n = 2 bei diesen Grenzen kein Blatt zu 50 "
+       "Aufgaben; es geht mit höchstens 48 je Blatt."},
+      {{"--blatt", "73", "--folge", "gestuft"},
+       1,
+       "Blatt 73 gibt es nicht: in der gestuften Folge gibt es bei diesen Grenzen 72 Blätter zu je "
+       "10 Aufgaben; mehr lassen die Aufgaben mit n = 4 nicht zu."},
       {{"--folge", "zufall"},
        2,
        "„--folge“ erwartet gestuft, gemischt oder liste, nicht „zufall“ (mehr mit --help)"},
@@ -678,7 +697,7 @@ TEST(SheetProgram, RefusesWithAClearMessage) {
       {{"--teile", "5"},
        1,
        "zwischen -5 und 5 gibt es keine Aufgabe mit n = 5; es gibt n = 2 bis 4"},
-      {{"--teile", "4", "--blatt", "50"},
+      {{"--teile", "4", "--blatt", "50", "--folge", "gemischt"},
        1,
        "Blatt 50 gibt es nicht: bei diesen Grenzen gibt es 44 Blätter zu 9 oder 10 Aufgaben."},
       {{"--von", "-6", "--bis", "6", "--format", "moodle", "--alle"},
@@ -686,7 +705,8 @@ TEST(SheetProgram, RefusesWithAClearMessage) {
        "Moodle-XML mit 17.088 Fragen ist zu groß für einen Import; höchstens 10.000 auf einmal. "
        "Bitte engere Grenzen wählen (--von, --bis) oder ein Blatt nach dem anderen ausgeben "
        "(--blatt)."},
-      {{"--von", "-6", "--bis", "6", "--aufgaben", "100", "--blatt", "1-101", "--format", "moodle"},
+      {{"--von", "-6", "--bis", "6", "--aufgaben", "100", "--blatt", "1-101", "--format", "moodle",
+        "--folge", "gemischt"},
        1,
        "Moodle-XML mit 10.100 Fragen ist zu groß für einen Import; höchstens 10.000 auf einmal. "
        "Bitte engere Grenzen wählen (--von, --bis) oder ein Blatt nach dem anderen ausgeben "

@@ -72,13 +72,14 @@ int main(int count, char **arguments) {
   const int64_t passes = writingPasses(heading, layout);
   startStatus(status, moodle ? 2 * passes : passes);
   // The list's order without a filter needs N alone.
-  // The whole list takes the part counts chosen, in any order.
-  const PartsFilter parts = choice.all ? choice.parts : keptParts(choice.order, choice.parts);
-  const bool strataNeeded = choice.order != SheetOrder::kList || parts.given;
+  const bool strataNeeded = choice.order != SheetOrder::kList || choice.parts.given;
   Progress counting = shown ? statusProgress(status, "Aufgaben werden gezählt", 0) : Progress{};
   int strataCount = 0;
   int64_t total = strataNeeded ? countStrata(choice.bounds, strata, strataCount, counting)
                                : countByFormula(choice.bounds, counting);
+  // The whole list takes the part counts chosen, in any order.
+  const PartsFilter parts =
+      choice.all ? choice.parts : keptParts(choice.order, choice.parts, strata, strataCount);
   int keptCount = keepStrata(strata, strataCount, parts, kept);
   int64_t onSheets = strataNeeded ? 0 : total;
   for (int i = 0; i < keptCount; ++i)

@@ -348,8 +348,10 @@ int refuseSelection(const SheetChoice &choice, const Listing &listing, int64_t k
          " und ",
          whole(figures, choice.bounds.upper),
          " gibt es keine Aufgabe mit ",
-         {asked, static_cast<size_t>(
-                     putPartCounts(asked, keptParts(choice.order, choice.parts), false) - asked)},
+         {asked,
+          static_cast<size_t>(
+              putPartCounts(asked, keptParts(choice.order, choice.parts, strata, count), false) -
+              asked)},
          "; es gibt ",
          {there, static_cast<size_t>(putPartCounts(there, existing, false) - there)}});
     return 1;
@@ -359,16 +361,16 @@ int refuseSelection(const SheetChoice &choice, const Listing &listing, int64_t k
     std::string_view parts = whole(figures, limit.parts);
     if (listing.sheets == 0) {
       say(complaint,
-          {"gestuft füllen die Aufgaben mit n = ", parts, " bei diesen Grenzen kein Blatt zu ",
-           figure(figures, choice.perSheet), " Aufgaben; es geht mit höchstens ",
-           figure(figures, limit.mostPerSheet), " je Blatt."});
+          {"in der gestuften Folge füllen die Aufgaben mit n = ", parts,
+           " bei diesen Grenzen kein Blatt zu ", figure(figures, choice.perSheet),
+           " Aufgaben; es geht mit höchstens ", figure(figures, limit.mostPerSheet), " je Blatt."});
       return 1;
     }
-    say(complaint,
-        {"Blatt ", figure(figures, std::max(choice.firstSheet, listing.sheets + 1)),
-         " gibt es nicht: gestuft gibt es bei diesen Grenzen ", figure(figures, listing.sheets),
-         listing.sheets == 1 ? " Blatt" : " Blätter", " zu je ", figure(figures, choice.perSheet),
-         " Aufgaben; mehr lassen die Aufgaben mit n = ", parts, " nicht zu."});
+    say(complaint, {"Blatt ", figure(figures, std::max(choice.firstSheet, listing.sheets + 1)),
+                    " gibt es nicht: in der gestuften Folge gibt es bei diesen Grenzen ",
+                    figure(figures, listing.sheets), listing.sheets == 1 ? " Blatt" : " Blätter",
+                    " zu je ", figure(figures, choice.perSheet),
+                    " Aufgaben; mehr lassen die Aufgaben mit n = ", parts, " nicht zu."});
     return 1;
   }
   if (!choice.all && choice.lastSheet > listing.sheets) {

@@ -21,7 +21,7 @@ struct SheetChoice {
   bool key = true;                         // not --ohne-loesungen
   bool all = false;                        // --alle
   bool duplex = false;                     // --duplex
-  SheetOrder order = SheetOrder::kMixed;   // --folge
+  SheetOrder order = SheetOrder::kGraded;  // --folge
   PartsFilter parts;                       // --teile
   bool groups = false;                     // --gruppen
   int64_t file = 0;                        // --datei, 0 when not given

@@ -25,11 +25,23 @@ const OrderRule &ruleOf(SheetOrder order) {
   return kListRule;
 }
 
-PartsFilter keptParts(SheetOrder order, const PartsFilter &chosen) {
+PartsFilter keptParts(SheetOrder order, const PartsFilter &chosen, const SheetStratum *strata,
+                      int count) {
   if (chosen.given || order != SheetOrder::kGraded)
     return chosen;
   PartsFilter kept{.given = true};
-  for (int32_t parts = kGradedFirstParts; parts <= kGradedLastParts; ++parts)
+  bool any = false;
+  for (int i = 0; i < count; ++i) {
+    int32_t parts = strata[i].parts;
+    any = any || (parts >= kGradedFirstParts && parts <= kGradedLastParts);
+  }
+  int32_t wanted = kGradedLastParts - kGradedFirstParts + 1;
+  for (int i = 0; i < count && wanted > 0; ++i) {
+    int32_t parts = strata[i].parts;
+    if ((any && (parts < kGradedFirstParts || parts > kGradedLastParts)) || kept.allowed[parts])
+      continue;
     kept.allowed[parts] = true;
+    --wanted;
+  }
   return kept;
 }

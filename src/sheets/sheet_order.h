@@ -21,14 +21,16 @@ constexpr std::string_view kListOrder = "liste";
 std::string_view orderName(SheetOrder order);
 
 // The part counts the graded order keeps unless --teile says otherwise:
-// those of 2 to 5 that the bounds give.
+// those of 2 to 5 that the bounds give, or where they give none of them,
+// the four smallest they give.
 constexpr int32_t kGradedFirstParts = 2;
 constexpr int32_t kGradedLastParts = 5;
 
-// Takes an order and the part counts chosen; returns those kept: the
-// chosen ones, or where none are chosen the order's own (all of them, but
-// for the graded order).
-PartsFilter keptParts(SheetOrder order, const PartsFilter &chosen);
+// Takes an order, the part counts chosen and the strata of the whole list
+// and how many; returns the part counts kept: the chosen ones, or where
+// none are chosen the order's own (all of them, but for the graded order).
+PartsFilter keptParts(SheetOrder order, const PartsFilter &chosen, const SheetStratum *strata,
+                      int count);
 
 // What every order is planned from: the list's counts.
 struct ListCounts {

@@ -23,7 +23,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for line in '--von -5 --bis 5 --alle' '--von -6 --bis 6 --aufgaben 100 --blatt 3-62'; do
+for line in '--von -5 --bis 5 --alle' '--von -6 --bis 6 --aufgaben 100 --blatt 3-62 --folge liste'; do
   # shellcheck disable=SC2086 # each line is words of a command line
   files=$("$sheets" $line --format moodle 2>&1 >/dev/null |
     sed -n 's/.* --datei 1 bis --datei \([0-9]*\)\.$/\1/p')

@@ -224,8 +224,9 @@ check_probe() {
 printf '<!DOCTYPE html>\n<title>Probe</title>\n<p>Probe</p>\n' >"$work/probe.html"
 # A class set: three sheets of ten, then their keys, printed double-sided
 # (sheets of one page and of two); and two sheets of fourteen, one-sided.
-"$sheets" --aufgaben 10 --blatt 1-3 --duplex --format html >"$work/duplex.html"
-"$sheets" --von -4 --bis 4 --aufgaben 14 --blatt 1-2 --format html >"$work/blatt.html"
+"$sheets" --aufgaben 10 --blatt 1-3 --folge gemischt --duplex --format html >"$work/duplex.html"
+"$sheets" --von -4 --bis 4 --aufgaben 14 --blatt 1-2 --folge gemischt --format html \
+  >"$work/blatt.html"
 total=$("$sheets" --von -4 --bis 4 --alle --ohne-loesungen | grep -c '^Nr\. ')
 print_chromium "$work/probe.html" "$work/probe-chromium.pdf"
 check_probe "$work/probe-chromium.pdf"
