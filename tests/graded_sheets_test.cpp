@@ -321,4 +321,21 @@ TEST(GradedSheets, KeepTheirPromisesOverClassSets) {
     checkClassSet(c);
 }
 
+// In Moodle, a graded sheet goes into a category of its own that names
+// the order, apart from the same sheet in the other orders.
+TEST(GradedSheets, NameTheirOrderInMoodle) {
+  for (const char *order : {"gestuft", "gemischt", "liste"}) {
+    Finished run = runProgram(
+        kSheets, "",
+        {"--von", "-5", "--bis", "5", "--blatt", "3", "--folge", order, "--format", "moodle"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string category = "Grenzen -5 bis 5/Blatt 3 ";
+    const size_t at = run.output.find(category);
+    ASSERT_NE(at, std::string::npos) << order;
+    const size_t end = run.output.find("</text>", at);
+    EXPECT_TRUE(run.output.substr(at, end - at).ends_with(" je Blatt, " + std::string(order) + ")"))
+        << run.output.substr(at, end - at);
+  }
+}
+
 } // namespace

@@ -300,7 +300,9 @@ Listing planGraded(const ListCounts &counts, int32_t perSheet) {
     if (plan.sheets > 0 && n.share > 0)
       cutToQuotas(plan.strata + n.first, n.end - n.first, plan.sheets * n.share);
   }
-  return makeListing(plan.sheets * perSheet, perSheet, counts.whole);
+  Listing listing = makeListing(plan.sheets * perSheet, perSheet, counts.whole);
+  listing.kept = counts.kept;
+  return listing;
 }
 
 // Takes the listing and a run of sheets; keeps their exercises in the

@@ -5,7 +5,8 @@ Listing makeListing(int64_t total, int32_t perSheet, int64_t whole) {
   return {.total = total,
           .perSheet = perSheet,
           .sheets = (total + perSheet - 1) / perSheet,
-          .whole = whole};
+          .whole = whole,
+          .kept = total};
 }
 
 int64_t sheetSize(const Listing &listing, int64_t sheet) {

@@ -21,10 +21,12 @@ struct Listing {
   int32_t perSheet; // K
   int64_t sheets;   // T
   int64_t whole;    // N, every exercise within the bounds
+  int64_t kept;     // those the part counts keep: total, but for the graded order
 };
 
 // Takes the exercises on the sheets (at least 1), K (1 to kMaxPerSheet)
-// and N; returns the listing, with T = total / K rounded up.
+// and N; returns the listing, with T = total / K rounded up, of all the
+// exercises kept.
 Listing makeListing(int64_t total, int32_t perSheet, int64_t whole);
 
 // Takes a listing and a sheet (1 to T); returns how many exercises it

@@ -90,7 +90,7 @@ void writeTitle(Output &out) {
 void writeSheetFacts(Output &out, const Heading &heading, int64_t sheet) {
   if (heading.all) {
     writeText(out, kAll);
-    writeGermanCount(out, heading.listing.total);
+    writeGermanCount(out, heading.listing.kept);
     writeText(out, kExercises);
     writeText(out, kSeparator);
     writeBounds(out, heading);
@@ -110,7 +110,7 @@ void writeSheetFacts(Output &out, const Heading &heading, int64_t sheet) {
   writeText(out, kSeparator);
   writeGermanCount(out, sheetSize(heading.listing, sheet));
   writeText(out, kOf);
-  writeGermanCount(out, heading.listing.total);
+  writeGermanCount(out, heading.listing.kept);
   writeText(out, kExercises);
 }
 
@@ -154,7 +154,7 @@ void writeKeyHeading(Output &out, const Heading &heading, int64_t sheet) {
   writeText(out, kKey);
   if (heading.all) {
     writeText(out, kKeyOfAll);
-    writeGermanCount(out, heading.listing.total);
+    writeGermanCount(out, heading.listing.kept);
     writeText(out, kExercises);
     return;
   }
@@ -188,7 +188,7 @@ void writeStep(Output &out, const Exercise &exercise) {
 void writeDocumentTitle(Output &out, const Heading &heading) {
   if (heading.all) {
     writeText(out, kAll);
-    writeGermanCount(out, heading.listing.total);
+    writeGermanCount(out, heading.listing.kept);
     writeText(out, kExercises);
     return;
   }
