@@ -321,6 +321,39 @@ TEST(GradedSheets, KeepTheirPromisesOverClassSets) {
     checkClassSet(c);
 }
 
+// The orders before the graded one keep the exercises that version 1.4.0
+// put on each sheet, slot for slot, so that every sheet printed since can
+// be made again: the numbers below are 1.4.0's keys.
+TEST(GradedSheets, LeaveTheOtherOrdersAsTheyWere) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<long long> numbers;
+  } cases[] = {
+      {{"--von", "-5", "--bis", "5", "--blatt", "3", "--folge", "gemischt"},
+       {2569, 1049, 3571, 3798, 2136, 4354, 3969, 2716, 3720, 2719}},
+      {{"--von", "-5", "--bis", "5", "--blatt", "3", "--folge", "liste"},
+       {3, 493, 983, 1473, 1963, 2453, 2943, 3433, 3923, 4413}},
+      {{"--von", "-10", "--bis", "10", "--teile", "3-4", "--blatt", "5", "--folge", "gemischt"},
+       {354670, 281411, 224697, 240713, 237569, 274687, 190536, 21860, 182019, 210201}},
+      {{"--von", "-50", "--bis", "50", "--blatt", "2", "--folge", "gemischt"},
+       {344577457, 560616628, 1763576546, 1948114358, 1850357803, 2580602455, 3154844347,
+        1761692269, 463680238, 441240180}},
+      {{"--von", "-50", "--bis", "50", "--aufgaben", "7", "--blatt", "1000", "--folge", "liste",
+        "--teile", "2,4"},
+       {1868, 487805567, 973343108, 1461127641, 1949081214, 2436865707, 2922403013}},
+  };
+  for (const auto &c : cases) {
+    Finished run = runProgram(kSheets, "", c.arguments);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::vector<KeyEntry>> keys = readKeys(run.output);
+    ASSERT_EQ(keys.size(), 1u);
+    std::vector<long long> numbers;
+    for (const KeyEntry &e : keys[0])
+      numbers.push_back(e.number);
+    EXPECT_EQ(numbers, c.numbers) << c.arguments[1] << ".." << c.arguments[3];
+  }
+}
+
 // In Moodle, a graded sheet goes into a category of its own that names
 // the order, apart from the same sheet in the other orders.
 TEST(GradedSheets, NameTheirOrderInMoodle) {
