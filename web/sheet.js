@@ -6,6 +6,7 @@
 // of its fields, as
 //   aufgaben-blatt --von L --bis U --aufgaben K --blatt S[-E] --folge F
 //                  [--teile LISTE] [--gruppen] [--duplex] --format html
+// (the order gestuft, with the part counts 2-5 filled in, unless changed)
 // writes it, shows the sheet in a frame, prints it, and offers it as
 // blatt.html; those sheets, or every exercise within its bounds and part
 // counts (--alle), as Moodle XML it offers as aufgaben.xml, with the count
@@ -181,6 +182,8 @@ const Sheet = (() => {
     if (match)
       return [`Bei ${named(partsField)} stehen Teilzahlen von 2 bis 100, etwa 3, 3-5 oder 2,4, ` +
                   `nicht ${match[1]}.`, partsField];
+    if (/^in der gestuften Folge füllen .* kein Blatt/.test(said))
+      return [said.charAt(0).toUpperCase() + said.slice(1), perSheetField];
     if (/^„--gruppen“ braucht/.test(said))
       return [`Gruppen brauchen zwei bis 26 Blätter, etwa ${named(numberField)} 1 und ` +
                   `${named(lastField)} 2 für die Gruppen A und B.`, lastField];
@@ -505,6 +508,12 @@ const Sheet = (() => {
       button.disabled = true;
   }
 
+  // Takes nothing; has the empty field of part counts say what it means in
+  // the order chosen: the graded order's own, or all of them.
+  function fitPartsHint() {
+    partsField.placeholder = orderField.value === 'gestuft' ? '2-5' : 'alle';
+  }
+
   // Takes nothing; lets the card be used.
   function start() {
     next = Runs.ready('sheet');
@@ -516,6 +525,8 @@ const Sheet = (() => {
     showSheet();
   });
   form.addEventListener('input', fieldChanged);
+  orderField.addEventListener('change', fitPartsHint);
+  fitPartsHint();
   form.addEventListener('change', fieldChanged);
   stopButton.addEventListener('click', stop);
   printButton.addEventListener('click', print);

@@ -709,7 +709,7 @@ function nativeSheet(args) {
 // the order and the part counts), and whether the key, groups and printing
 // on both sides are wanted; chooses them as a person does, by keyboard, and
 // asks for the sheet with Enter.
-async function chooseSheet(page, {lower, upper, perSheet, sheet, last = '', order = 'gemischt',
+async function chooseSheet(page, {lower, upper, perSheet, sheet, last = '', order = 'gestuft',
                                   parts = '', key = true, groups = false, duplex = false}) {
   await fillField(page, 'blatt-von', lower);
   await fillField(page, 'blatt-bis', upper);
@@ -799,10 +799,10 @@ test('sheet to print: the preview, the file and aufgaben.xml equal the native pr
   await waitForSheet(page, 'fertig');
   const html = nativeSheet([...args, '--format', 'html']);
   const shows = await sheetShows(page);
-  assert.equal(shows.text, 'Blatt 2 von 12: 8 von 96 Aufgaben zwischen -3 und 3.');
-  assert.equal(shows.count, 'von 12');
+  assert.equal(shows.text, 'Blatt 2 von 6: 8 von 96 Aufgaben zwischen -3 und 3.');
+  assert.equal(shows.count, 'von 6');
   assert.equal(shows.srcdoc, html.toString('utf8'));
-  assert.match(shows.body, /Aufgabe 1 \(Nr\. \d+ von 96\)[\s\S]*Lösungen zu Blatt 2 von 12/);
+  assert.match(shows.body, /Aufgabe 1 \(Nr\. \d+ von 96\)[\s\S]*Lösungen zu Blatt 2 von 6/);
   assert.equal(await page.evaluate(() => {
     const frame = document.getElementById('blatt-ansicht');
     return frame.contentWindow.getComputedStyle(
@@ -839,12 +839,22 @@ test('sheet to print: the preview, the file and aufgaben.xml equal the native pr
 
 // The order, the part counts, groups, printing on both sides and a class
 // set: each sheet the card shows is the native program's for the same
-// command line, written here as a teacher at the console would (the mixed
-// order by default, without --folge); the file and Moodle give it too.
+// command line, written here as a teacher at the console would (the graded
+// order by default, without --folge); the file and Moodle give it too. The
+// card opens with the graded order and the part counts 2-5 filled in.
 test('sheet with order, part counts, groups, duplex and a class set equals the native one',
      async () => {
        const page = await openPage();
+       assert.deepEqual(await page.evaluate(() => [document.getElementById('blatt-folge').value,
+                                                   document.getElementById('blatt-teile').value]),
+                        ['gestuft', '2-5']);
        const cases = [
+         [{lower: '-5', upper: '5', perSheet: '10', sheet: '1', last: '2', parts: '2-5'},
+          ['--teile', '2-5', '--blatt', '1-2'],
+          'Blätter 1 bis 2 von 72: 20 von 4.896 Aufgaben zwischen -5 und 5.'],
+         [{lower: '-5', upper: '5', perSheet: '10', sheet: '3', order: 'gemischt'},
+          ['--folge', 'gemischt', '--blatt', '3'],
+          'Blatt 3 von 490: 10 von 4.896 Aufgaben zwischen -5 und 5.'],
          [{lower: '-3', upper: '3', perSheet: '8', sheet: '2', order: 'liste'},
           ['--von', '-3', '--bis', '3', '--aufgaben', '8', '--blatt', '2', '--folge', 'liste'],
           'Blatt 2 von 12: 8 von 96 Aufgaben zwischen -3 und 3.'],
@@ -858,7 +868,7 @@ test('sheet with order, part counts, groups, duplex and a class set equals the n
          [{lower: '-5', upper: '5', perSheet: '10', sheet: '1', last: '3', duplex: true,
            key: false},
           ['--blatt', '1-3', '--duplex', '--ohne-loesungen'],
-          'Blätter 1 bis 3 von 490: 30 von 4.896 Aufgaben zwischen -5 und 5.'],
+          'Blätter 1 bis 3 von 72: 30 von 4.896 Aufgaben zwischen -5 und 5.'],
        ];
        for (const [choice, args, said] of cases) {
          await chooseSheet(page, choice);
@@ -870,9 +880,9 @@ test('sheet with order, part counts, groups, duplex and a class set equals the n
            assert.equal(shows.text, said);
        }
        // The last, groups A and B of n = 3: the file, and both Moodle files.
-       await chooseSheet(page, cases[3][0]);
+       const [groups, args] = cases.find(([choice]) => choice.groups);
+       await chooseSheet(page, groups);
        await waitForSheet(page, 'fertig');
-       const args = cases[3][1];
        const shows = await sheetShows(page);
        assert.match(shows.moodle, /^diese Blätter \(20 Fragen\)$/);
        assert.ok((await saveDownload(page, '#blatt-speichern', 'blatt.html'))
@@ -893,7 +903,13 @@ test('sheet: a sheet that is not there, bounds without exercises, wrong input', 
   await waitForSheet(page, 'fertig');
   const cases = [
     [{lower: '-3', upper: '3', perSheet: '8', sheet: '13'},
+     'Blatt 13 gibt es nicht: in der gestuften Folge gibt es bei diesen Grenzen 6 Blätter zu je 8 ' +
+         'Aufgaben; mehr lassen die Aufgaben mit n = 2 nicht zu.', ''],
+    [{lower: '-3', upper: '3', perSheet: '8', sheet: '13', order: 'gemischt'},
      'Blatt 13 gibt es nicht: bei diesen Grenzen gibt es 12 Blätter zu je 8 Aufgaben.', ''],
+    [{lower: '-3', upper: '3', perSheet: '50', sheet: '1'},
+     'In der gestuften Folge füllen die Aufgaben mit n = 2 bei diesen Grenzen kein Blatt zu 50 ' +
+         'Aufgaben; es geht mit höchstens 48 je Blatt.', 'blatt-aufgaben'],
     [{lower: '7', upper: '3', perSheet: '8', sheet: '1'},
      'Die Grenzen sind vertauscht: die untere Grenze 7 liegt über der oberen 3', ''],
     [{lower: '-2', upper: '2', perSheet: '8', sheet: '1'},
