@@ -306,18 +306,18 @@ Listing planGraded(const ListCounts &counts, int32_t perSheet) {
 }
 
 // Takes the listing and a run of sheets; keeps their exercises in the
-// graded order.
+// graded order: first what each place holds, then their numbers.
 void gatherGraded(const Listing &listing, int64_t first, int64_t last, KeptExercise *kept,
                   const Progress &progress) {
   ListIndex &list = preparedIndex(plan.bounds);
-  const int64_t whole = (last - first + 1) * listing.perSheet;
+  const int64_t count = (last - first + 1) * listing.perSheet;
   int64_t done = 0;
   for (int64_t sheet = first; sheet <= last; ++sheet) {
     for (int32_t i = 0; i < plan.partsCount; ++i) {
       const GradedParts &n = plan.parts[i];
       for (int32_t j = 0; j < n.share; ++j) {
         if (progress.report != nullptr)
-          progress.report(done++, whole, progress.context);
+          progress.report(done++, 2 * count, progress.context);
         int64_t place = placeOf(n, sheet, j);
         Candidate chosen = exerciseAt(list, n, place);
         int64_t paired = pairedPlace(n, place);
@@ -327,12 +327,26 @@ void gatherGraded(const Listing &listing, int64_t first, int64_t last, KeptExerc
               namedPlace(list, i, paired, other) == paired)
             chosen = other;
         }
-        kept[(sheet - first) * listing.perSheet + n.slot + j] = {.number = numberOf(list, chosen),
-                                                                 .candidate = chosen};
+        kept[(sheet - first) * listing.perSheet + n.slot + j] = {.number = 0, .candidate = chosen};
       }
       sortByLength(kept + (sheet - first) * listing.perSheet + n.slot, n.share);
     }
   }
+  // The numbers, reported as the second half of the way.
+  struct Half {
+    const Progress *whole;
+    int64_t count;
+  } half{.whole = &progress, .count = count};
+  Progress numbering{.report = nullptr, .context = &half};
+  if (progress.report != nullptr)
+    numbering.report = [](int64_t done, int64_t whole, void *context) {
+      const Half &h = *static_cast<const Half *>(context);
+      // Walks report by the list's numbers, picks by the exercises.
+      const double part = whole > 0 ? static_cast<double>(done) / static_cast<double>(whole) : 0;
+      h.whole->report(h.count + static_cast<int64_t>(part * static_cast<double>(h.count)),
+                      2 * h.count, h.whole->context);
+    };
+  numberKept(plan.bounds, listing.whole, kept, count, numbering);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "listing.h"
 
+#include <algorithm>
+
 Listing makeListing(int64_t total, int32_t perSheet, int64_t whole) {
   return {.total = total,
           .perSheet = perSheet,
@@ -117,6 +119,15 @@ uint64_t squaredDistanceOf(const Candidate &candidate) {
          square(candidate.a.z, candidate.b.z);
 }
 
+bool comesBefore(const Candidate &x, const Candidate &y) {
+  if (x.a.x != y.a.x)
+    return x.a.x < y.a.x;
+  const double left[] = {x.a.y, x.a.z, x.b.x, x.b.y, x.b.z, double(x.parts)};
+  const double right[] = {y.a.y, y.a.z, y.b.x, y.b.y, y.b.z, double(y.parts)};
+  return std::lexicographical_compare(std::begin(left), std::end(left), std::begin(right),
+                                      std::end(right));
+}
+
 int64_t countExercises(const SearchBounds &bounds, const Progress &progress) {
   Pass pass{.bounds = &bounds, .total = 0, .number = 0, .nextReport = 0, .progress = &progress};
   return searchNumbered(bounds, countOnly, decideNone, &pass);
@@ -162,4 +173,61 @@ int keepStrata(const SheetStratum *strata, int count, const PartsFilter &filter,
     if (keepsParts(filter, strata[i].parts))
       kept[size++] = strata[i];
   return size;
+}
+
+namespace {
+
+// What numberKept walks with: the exercises kept, by their place in the
+// list, and the next of them the walk is to meet.
+struct Numbering {
+  Pass pass;
+  KeptExercise *kept;
+  int32_t byPlace[kKeptCapacity];
+  int64_t count;
+  int64_t next;
+};
+Numbering numbering;
+
+// Numbering: takes each exercise as the walk comes to it; gives its number
+// to the exercise kept that it is, if any. Wants none decided.
+bool numberIfKept(int64_t number, const Candidate &candidate, void *context) {
+  Numbering &n = *static_cast<Numbering *>(context);
+  reportProgress(n.pass, number, candidate);
+  // Each exercise is kept at most once, so only the next one can match.
+  while (n.next < n.count) {
+    KeptExercise &wanted = n.kept[n.byPlace[n.next]];
+    if (comesBefore(candidate, wanted.candidate))
+      break;
+    if (!comesBefore(wanted.candidate, candidate))
+      wanted.number = number;
+    ++n.next;
+  }
+  return false;
+}
+
+} // namespace
+
+void numberKept(const SearchBounds &bounds, int64_t whole, KeptExercise *kept, int64_t count,
+                const Progress &progress) {
+  ListIndex &list = preparedIndex(bounds);
+  const auto steps = static_cast<int64_t>(list.offsets.size());
+  if (count * steps * kPickCost < whole) {
+    for (int64_t i = 0; i < count; ++i) {
+      if (progress.report != nullptr)
+        progress.report(i, count, progress.context);
+      kept[i].number = numberOf(list, kept[i].candidate);
+    }
+    return;
+  }
+  Numbering &n = numbering;
+  n.pass = {.bounds = &bounds, .total = whole, .number = 0, .nextReport = 0, .progress = &progress};
+  n.kept = kept;
+  n.count = count;
+  n.next = 0;
+  for (int32_t i = 0; i < count; ++i)
+    n.byPlace[i] = i;
+  std::sort(n.byPlace, n.byPlace + count, [&](int32_t x, int32_t y) {
+    return comesBefore(kept[x].candidate, kept[y].candidate);
+  });
+  searchNumbered(bounds, numberIfKept, decideNone, &n);
 }

@@ -98,6 +98,10 @@ Candidate twinOf(const Candidate &candidate);
 // with n tells its part distance.
 uint64_t squaredDistanceOf(const Candidate &candidate);
 
+// Takes two candidates; returns whether the first comes before the
+// second in the list.
+bool comesBefore(const Candidate &x, const Candidate &y);
+
 // Takes the bounds and how to report progress; returns N, counted by
 // formula (list_index.h): at the widest bounds in a fraction of a second,
 // reported as begun and done.
@@ -145,3 +149,10 @@ struct KeptExercise {
 // The most exercises kept at once: a run of sheets is gathered in chunks of
 // as many whole sheets as fit (100 sheets of 100).
 constexpr int64_t kKeptCapacity = 10000;
+
+// Takes the bounds, N, exercises kept with their candidates alone, how
+// many (at most kKeptCapacity) and how to report progress; gives each its
+// number in the whole list: by formula, or by one walk of the list where
+// that is cheaper, for many exercises of a short list.
+void numberKept(const SearchBounds &bounds, int64_t whole, KeptExercise *kept, int64_t count,
+                const Progress &progress);

@@ -197,17 +197,6 @@ struct Request {
 
 constexpr int64_t kRequestCapacity = 2 * kKeptCapacity;
 
-// Takes two candidates; returns whether the first comes before the
-// second in the list.
-bool before(const Candidate &x, const Candidate &y) {
-  if (x.a.x != y.a.x)
-    return x.a.x < y.a.x;
-  const double left[] = {x.a.y, x.a.z, x.b.x, x.b.y, x.b.z, double(x.parts)};
-  const double right[] = {y.a.y, y.a.z, y.b.x, y.b.y, y.b.z, double(y.parts)};
-  return std::lexicographical_compare(std::begin(left), std::end(left), std::begin(right),
-                                      std::end(right));
-}
-
 // What gatherMixed walks with.
 struct Mixing {
   Pass pass;
@@ -246,7 +235,7 @@ Candidate awaitedTwin(int32_t request) {
 // Takes two requests for twins; returns whether the first twin comes later
 // in the list (the heap's order).
 bool later(int32_t x, int32_t y) {
-  return before(awaitedTwin(y), awaitedTwin(x));
+  return comesBefore(awaitedTwin(y), awaitedTwin(x));
 }
 
 // Takes a mixing and a place; adds the request for it and returns its
@@ -285,9 +274,9 @@ bool pickMixed(int64_t number, const Candidate &candidate, void *context) {
     return false;
   if (candidate.b.x < candidate.a.x) {
     // A twin comes after its exercise, which has the smaller A.x.
-    while (mixing.awaitedCount > 0 && !before(candidate, awaitedTwin(mixing.awaited[0]))) {
+    while (mixing.awaitedCount > 0 && !comesBefore(candidate, awaitedTwin(mixing.awaited[0]))) {
       int32_t soonest = mixing.awaited[0];
-      if (!before(awaitedTwin(soonest), candidate))
+      if (!comesBefore(awaitedTwin(soonest), candidate))
         mixing.requests[soonest].number = number;
       std::pop_heap(mixing.awaited, mixing.awaited + mixing.awaitedCount--, later);
     }
