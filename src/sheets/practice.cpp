@@ -8,7 +8,7 @@ namespace {
 
 // The index of the list, and the exercise written, kept for the run: both
 // are too large for the stack.
-ListIndex index;
+ListIndex list;
 Exercise exercise;
 
 // Takes the part counts kept; returns them as the index takes them, for
@@ -46,13 +46,13 @@ int64_t drawNumber(int64_t start, int64_t draw, int64_t count) {
 
 bool writePractice(Output &out, const SearchBounds &bounds, const PartsFilter &parts, int64_t start,
                    int64_t first, int64_t last) {
-  prepareList(bounds, index);
+  prepareList(bounds, list);
   const ListFilter filter = keptBy(parts);
-  const int64_t count = countList(index, filter);
+  const int64_t count = countList(list, filter);
   if (count == 0)
     return false;
   for (int64_t draw = first;; ++draw) {
-    evaluateCandidate(pickExercise(index, filter, drawNumber(start, draw, count)), exercise);
+    evaluateCandidate(pickExercise(list, filter, drawNumber(start, draw, count)), exercise);
     printExercise(exercise, out);
     // Counted so, the last may be the largest number there is.
     if (draw == last)
