@@ -68,7 +68,7 @@ const Task = (() => {
     if (!match)
       return {kind: 'keine'};
     const size = Number(match[2]);
-    return {kind: 'zahl', value: match[1] === '' || match[1] === '+' ? size : -size};
+    return {kind: 'zahl', value: match[1] === '' || match[1] === '+' ? size : 0 - size};
   }
 
   // Takes an exercise; returns the fields sought, in their order: for each
