@@ -61,6 +61,7 @@ const Practice = (() => {
   const solutionButton = Page.byId('rechnen-loesung-zeigen');
   const state = Page.byId('rechnen-zustand');
   const tips = [Page.byId('rechnen-tipp-1'), Page.byId('rechnen-tipp-2')];
+  const solutionPart = Page.byId('rechnen-loesung-teil');
   const solution = Page.byId('rechnen-loesung');
   const tally = Page.byId('rechnen-bilanz');
   const restartButton = Page.byId('rechnen-neu-beginnen');
@@ -93,13 +94,19 @@ const Practice = (() => {
     return (number < 0 ? '-' : '') + Page.germanNumber(Math.abs(number));
   }
 
-  // Takes nothing; makes the buttons fit what there is.
+  // Takes nothing; makes the buttons fit what there is. While the card
+  // draws, "Neue Aufgabe" and "Neu beginnen" do nothing, but keep the focus.
   function fitButtons() {
-    drawButton.disabled = !started || running !== null;
-    restartButton.disabled = !started || running !== null;
+    for (const button of [drawButton, restartButton]) {
+      button.disabled = !started;
+      if (running)
+        button.setAttribute('aria-disabled', 'true');
+      else
+        button.removeAttribute('aria-disabled');
+    }
     checkButton.disabled = !started || task === null;
     tipButton.disabled = !started || task === null || task.tips >= tips.length;
-    solutionButton.disabled = !started || task === null || !solution.hidden;
+    solutionButton.disabled = !started || task === null || !solutionPart.hidden;
   }
 
   // Takes nothing; shows the tally of the session.
@@ -262,6 +269,8 @@ const Practice = (() => {
   // Takes whether the sequence is to begin again; draws its next exercise
   // (the first, when the fields have changed since the last) and shows it.
   function draw(again = false) {
+    if (running)
+      return;
     const choice = readChoice();
     if (choice.wrong)
       return refuse(choice.wrong, choice.fields);
@@ -337,7 +346,7 @@ const Practice = (() => {
       tip.hidden = true;
       tip.textContent = '';
     }
-    solution.hidden = true;
+    solutionPart.hidden = true;
     solution.textContent = '';
     // Broken between the given values only, never within a point.
     const given = Task.given(exercise).split(/(?<=,) /);
@@ -433,6 +442,10 @@ const Practice = (() => {
     tips[task.tips].hidden = false;
     ++task.tips;
     helped();
+    // The last tip given, the focus goes on to the solution, as the
+    // button it was on is off.
+    if (task.tips === tips.length)
+      (solutionPart.hidden ? solutionButton : solution).focus();
     fitButtons();
   }
 
@@ -442,18 +455,22 @@ const Practice = (() => {
     if (!task)
       return;
     solution.textContent = task.exercise.text;
-    solution.hidden = false;
+    solutionPart.hidden = false;
     helped();
     if (!task.done)
       ++counts.done;
     task.done = true;
     showTally();
+    // Read out, and where Tab goes on from, as its button is off.
+    solution.focus();
     fitButtons();
   }
 
   // Takes nothing; sets the tally to zero and draws the sequence's first
   // exercise again.
   function restart() {
+    if (running)
+      return;
     counts.done = counts.firstRight = counts.helped = 0;
     showTally();
     draw(true);
