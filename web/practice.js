@@ -121,7 +121,8 @@ const Practice = (() => {
     const typed = field.value.trim();
     const read = Task.wholeNumber(typed);
     if (read.kind !== 'zahl')
-      return {wrong: `${name} muss eine ganze Zahl sein` + (typed === '' ? '.' : `, nicht „${typed}“.`)};
+      return {wrong: `${name} muss eine ganze Zahl sein` +
+                     (typed === '' ? '.' : `, nicht „${typed}“.`)};
     if (read.value < kLowest)
       return {wrong: `${name} muss mindestens ${figure(kLowest)} sein, nicht ${typed}.`};
     if (read.value > kHighest)
@@ -266,9 +267,10 @@ const Practice = (() => {
     });
   }
 
-  // Takes whether the sequence is to begin again; draws its next exercise
+  // Takes whether the sequence is to begin again, and whether the exercise
+  // is to have the focus wherever it is; draws the sequence's next exercise
   // (the first, when the fields have changed since the last) and shows it.
-  function draw(again = false) {
+  function draw(again = false, focus = false) {
     if (running)
       return;
     const choice = readChoice();
@@ -282,7 +284,7 @@ const Practice = (() => {
         return showState('fehler', 'Das Programm hat keine Aufgabe geschrieben, die sich ' +
                                        'lesen lässt.');
       sequence = {key: choice.key, draw: number};
-      showTask(exercise, number, choice);
+      showTask(exercise, number, choice, focus);
     });
   }
 
@@ -323,9 +325,11 @@ const Practice = (() => {
     return `${points} mit x, y und z und der Abstand benachbarter Teilpunkte`;
   }
 
-  // Takes an exercise, its draw and the choice it comes from; shows it with
-  // its fields, empty, and gives the first the focus.
-  function showTask(exercise, number, choice) {
+  // Takes an exercise, its draw, the choice it comes from and whether it is
+  // to have the focus wherever it is; shows it with its fields, empty, and
+  // gives the first the focus, unless it is elsewhere on the page (a draw
+  // at wide bounds takes a second).
+  function showTask(exercise, number, choice, focus) {
     task = {exercise, draw: number, inputs: [], marks: [], checked: false, helped: false,
             done: false, tips: 0};
     const rows = [];
@@ -364,7 +368,9 @@ const Practice = (() => {
     showState('aufgabe', `Aufgabe ${number}: ${Task.given(exercise)}. Gesucht: ` +
                              `${soughtWords(exercise)}.`);
     fitButtons();
-    task.inputs[0].focus();
+    if (focus || section.contains(document.activeElement) ||
+        document.activeElement === document.body)
+      task.inputs[0].focus();
   }
 
   // Takes a field's mark and how it was checked ('' for none); shows it.
@@ -496,7 +502,8 @@ const Practice = (() => {
       if (values.length === 1)
         field.value = values[0];
     }
-    draw(true);
+    endRun();
+    draw(true, true);
   }
 
   // Takes the text that says why the program cannot run here; shows it, and

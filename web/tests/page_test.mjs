@@ -1396,8 +1396,9 @@ test('practice: a draw, a wrong field, a non-number, right answers, tips, the so
        let expected = practiceAnswers(nativePractice(choice, 1));
        let shows = await practiceShows(page);
        assert.equal(shows.task, `Aufgabe 1: ${expected.given}`);
-       assert.equal(shows.text, `Aufgabe 1: ${expected.given}. Gesucht: ${soughtPoints(expected)} ` +
-                                'mit x, y und z und der Abstand benachbarter Teilpunkte.');
+       assert.equal(shows.text, `Aufgabe 1: ${expected.given}. Gesucht: ` +
+                                `${soughtPoints(expected)} mit x, y und z und der Abstand ` +
+                                'benachbarter Teilpunkte.');
        assert.equal(shows.focus, 'rechnen-p1-x');
        assert.deepEqual(shows.fields.map((field) => field.label),
                         [...Array(expected.parts - 1).keys()].flatMap(
@@ -1417,9 +1418,9 @@ test('practice: a draw, a wrong field, a non-number, right answers, tips, the so
        await waitForPractice(page, 'geprueft');
        shows = await practiceShows(page);
        const axes = ['x', 'y', 'z'];
-       assert.equal(shows.text, `${count - 3} von ${count} Feldern richtig. Falsch: P1 ${axes[i]}, ` +
-                                `P1 ${axes[j]}. Keine ganze Zahl: Abstand. Bitte verbessern und ` +
-                                'noch einmal prüfen.');
+       assert.equal(shows.text, `${count - 3} von ${count} Feldern richtig. Falsch: ` +
+                                `P1 ${axes[i]}, P1 ${axes[j]}. Keine ganze Zahl: Abstand. Bitte ` +
+                                'verbessern und noch einmal prüfen.');
        assert.deepEqual(shows.fields.map((field) => [field.mark, field.invalid]),
                         typed.map((value, at) => (at === count - 1 ? ['? keine ganze Zahl', true]
                                                   : at === i || at === j ? ['✗ falsch', true]
@@ -1456,24 +1457,41 @@ test('practice: a draw, a wrong field, a non-number, right answers, tips, the so
        assert.equal(shows.tips[1], `Tipp 2: P1 = A + (B − A)/n = ${pointText(expected.a)} + ` +
                                    `${pointText(expected.step)} = ${pointText(expected.p1)}.`);
        assert.ok(!shows.enabled.includes('rechnen-tipp'));
+       // All right at the first check, but after help: done, not right at
+       // the first check.
+       await typeAnswers(page, expected.answers);
+       await waitForPractice(page, 'geprueft');
+       shows = await practiceShows(page);
+       assert.match(shows.text, /^Alles richtig/);
+       assert.equal(shows.tally, tallyText(2, 0, 1));
        await page.click('#rechnen-loesung-zeigen');
        shows = await practiceShows(page);
        assert.equal(shows.solution, text);
        assert.equal(shows.tally, tallyText(2, 0, 1));
        assert.ok(!shows.enabled.includes('rechnen-loesung-zeigen'));
-
-       // The third, right at once, typed with "−", "+" and blanks.
+       // The third, its solution at once: done, with help.
        await page.click('#rechnen-ziehen');
        await waitForPractice(page, 'aufgabe');
-       expected = practiceAnswers(nativePractice(choice, 3));
-       assert.equal((await practiceShows(page)).task, `Aufgabe 3: ${expected.given}`);
+       await page.click('#rechnen-loesung-zeigen');
+       shows = await practiceShows(page);
+       assert.equal(shows.solution, nativePractice(choice, 3));
+       assert.equal(shows.tally, tallyText(3, 0, 2));
+
+       // The fourth, right at once, typed with "−", "+" and blanks; a tip
+       // after it is done is no help.
+       await page.click('#rechnen-ziehen');
+       await waitForPractice(page, 'aufgabe');
+       expected = practiceAnswers(nativePractice(choice, 4));
+       assert.equal((await practiceShows(page)).task, `Aufgabe 4: ${expected.given}`);
        await typeAnswers(page, expected.answers.map(
            (value, at) => (value.startsWith('-') ? ` −${value.slice(1)}`
                                                  : at % 2 ? `+${value} ` : value)));
        await waitForPractice(page, 'geprueft');
        shows = await practiceShows(page);
        assert.match(shows.text, /^Alles richtig/);
-       assert.equal(shows.tally, tallyText(3, 1, 1));
+       assert.equal(shows.tally, tallyText(4, 1, 2));
+       await page.click('#rechnen-tipp');
+       assert.equal((await practiceShows(page)).tally, tallyText(4, 1, 2));
 
        // "Neu beginnen": the tally at zero, the sequence from its start.
        await page.click('#rechnen-neu-beginnen');
@@ -1671,9 +1689,8 @@ for (const scheme of inChromium ? ['light', 'dark'] : ['light']) {
 // On a laptop and on a phone: nothing wider than the screen, no button's
 // text wrapped, the three fields of a point in one line, the exercise in
 // view with its first fields after a draw.
-for (const [name, viewport] of [
-       ['laptop', {width: 1280, height: 800}],
-       ['phone', {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true}]]) {
+const kPhone = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+for (const [name, viewport] of [['laptop', {width: 1280, height: 800}], ['phone', kPhone]]) {
   test(`practice card on a ${name}: it fits`, async () => {
     const page = await openPage({viewport,
                                  url: `${pageUrl}#ueben?von=-1000&bis=100&teile=4&start=3`});
@@ -1706,7 +1723,8 @@ for (const [name, viewport] of [
       };
     });
     assert.ok(layout.wide <= 0, `${layout.wide} px wider than the screen`);
-    assert.deepEqual({...layout, wide: 0}, {wide: 0, overflowing: [], wrapped: [], rows: [1, 1, 1]});
+    assert.deepEqual({...layout, wide: 0},
+                     {wide: 0, overflowing: [], wrapped: [], rows: [1, 1, 1]});
     await closePage(page);
   });
 }
