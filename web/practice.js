@@ -38,6 +38,8 @@ const Practice = (() => {
   const kDefaultStarts = 999999;
   // The card's link: #ueben, and its fields after a question mark.
   const kLink = /^#ueben(?:\?(.*))?$/;
+  // The field of the distance, as it is labelled and sought.
+  const kDistance = 'Abstand benachbarter Teilpunkte';
   // The marks of a checked field: a sign and a word.
   const kMarks = {
     richtig: ['✓', 'richtig'],
@@ -309,7 +311,7 @@ const Practice = (() => {
     if (point > 0)
       label.append(element('span', 'nur-vorlesen', `P${point} `), axis);
     else
-      label.append('Abstand benachbarter Teilpunkte');
+      label.append(kDistance);
     const input = element('input', '', '', {id, type: 'text', spellcheck: 'false',
                                             autocapitalize: 'off', autocomplete: 'off',
                                             'aria-describedby': `${id}-marke`,
@@ -322,7 +324,7 @@ const Practice = (() => {
   // Takes an exercise; returns what is sought in it, in words.
   function soughtWords({parts}) {
     const points = parts === 2 ? 'P1' : parts === 3 ? 'P1 und P2' : `P1 bis P${parts - 1}`;
-    return `${points} mit x, y und z und der Abstand benachbarter Teilpunkte`;
+    return `${points} mit x, y und z und der ${kDistance}`;
   }
 
   // Takes an exercise, its draw, the choice it comes from and whether it is
@@ -353,10 +355,11 @@ const Practice = (() => {
     solutionPart.hidden = true;
     solution.textContent = '';
     // Broken between the given values only, never within a point.
-    const given = Task.given(exercise).split(/(?<=,) /);
-    taskLine.replaceChildren(`Aufgabe ${number}: `,
-                             ...given.flatMap((value, at) => [at > 0 ? ' ' : '',
-                                                              element('span', '', value)]));
+    const title = `Aufgabe ${number}: `;
+    const given = Task.given(exercise);
+    taskLine.replaceChildren(title, ...given.split(/(?<=,) /).flatMap(
+                                        (value, at) => [at > 0 ? ' ' : '',
+                                                        element('span', '', value)]));
     taskLine.hidden = false;
     answerForm.hidden = false;
     // The values hold only digits, "-" and ",", which a link keeps as they are.
@@ -365,8 +368,7 @@ const Practice = (() => {
     link.href = '#ueben?' + Object.entries(fields).filter(([, value]) => value !== '')
                                 .map(([name, value]) => `${name}=${value}`).join('&');
     link.hidden = false;
-    showState('aufgabe', `Aufgabe ${number}: ${Task.given(exercise)}. Gesucht: ` +
-                             `${soughtWords(exercise)}.`);
+    showState('aufgabe', `${title}${given}. Gesucht: ${soughtWords(exercise)}.`);
     fitButtons();
     if (focus || section.contains(document.activeElement) ||
         document.activeElement === document.body)
@@ -413,9 +415,11 @@ const Practice = (() => {
     }
     const named = (how) => task.inputs.filter((input, at) => results[at] === how)
                                .map((input) => input.dataset.name).join(', ');
-    const said = [['falsch', 'Falsch'], ['keine', 'Keine ganze Zahl'], ['leer', 'Leer']]
-                     .filter(([how]) => results.includes(how))
-                     .map(([how, label]) => ` ${label}: ${named(how)}.`).join('');
+    // "Falsch: P1 x, P1 y. Keine ganze Zahl: Abstand.", in the marks' words.
+    const said = ['falsch', 'keine', 'leer'].filter((how) => results.includes(how)).map((how) => {
+      const word = kMarks[how][1];
+      return ` ${word[0].toUpperCase()}${word.slice(1)}: ${named(how)}.`;
+    }).join('');
     showState('geprueft', `${right} von ${results.length} Feldern richtig.${said} Bitte ` +
                               'verbessern und noch einmal prüfen.');
   }
