@@ -59,8 +59,9 @@ same_output() {
 # Prints the command lines of aufgaben-blatt whose output the suites of the
 # other systems compare with the native program's, one a line: a sheet in
 # each form, a run of sheets, the whole list, sheets far into the list of
-# wide bounds, groups of the mixed order with a filter, and a filter in
-# the list's order.
+# wide bounds, groups of the mixed order with a filter, a filter in the
+# list's order, and exercises to practise with (the largest start and
+# draws, and a run at -100..100).
 sheet_command_lines() {
   cat <<'LINES'
 --von -5 --bis 5
@@ -71,5 +72,7 @@ sheet_command_lines() {
 --von 15 --bis 50 --aufgaben 3 --blatt 2 --format moodle
 --von -10 --bis 10 --teile 3-4 --blatt 999-1000 --gruppen --format html
 --von -8 --bis 8 --aufgaben 12 --blatt 5-6 --teile 2,4 --folge liste
+--von -6 --bis 6 --teile 2,4 --ueben 9223372036854775807 --ziehung 9223372036854775790-9223372036854775807
+--von -100 --bis 100 --ueben 77 --ziehung 1-20
 LINES
 }

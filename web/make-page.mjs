@@ -18,7 +18,8 @@ import {readFileSync, writeFileSync} from 'node:fs';
 
 // The page's own script, in this order: each file's object is there before
 // the files that use it.
-const kPageScripts = ['protocol.js', 'page.js', 'runs.js', 'sheet.js', 'tutor.js', 'worksheet.js'];
+const kPageScripts = ['protocol.js', 'page.js', 'runs.js', 'sheet.js', 'tutor.js', 'worksheet.js',
+                      'task.js', 'practice.js'];
 
 const [template, out, ...rest] = process.argv.slice(2);
 const programs = rest.filter((arg, at) => arg !== '--style' && rest[at - 1] !== '--style');

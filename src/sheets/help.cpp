@@ -39,6 +39,10 @@ const std::string_view kSheetHelp =
     "  --datei I          bei moodle: die I-te Datei einer Ausgabe, die nicht in\n"
     "                     eine Datei passt\n"
     "  --dateigroesse M   bei moodle: höchstens M MB je Datei, 1 bis 8 (sonst 2)\n"
+    "  --ueben S          Aufgaben zum Selbstrechnen statt eines Blattes: die Folge\n"
+    "                     mit dem Start S, einer ganzen Zahl ab 0\n"
+    "  --ziehung I        bei --ueben: die I-te Aufgabe der Folge (sonst 1), oder\n"
+    "                     mit I-J die I-te bis J-te\n"
     "  --ohne-loesungen   ohne Lösungen\n"
     "  --duplex           für beidseitigen Druck (html): jedes Blatt und jede\n"
     "                     Lösung beginnt auf einer ungeraden Seite\n"
@@ -50,6 +54,7 @@ const std::string_view kSheetHelp =
     "  aufgaben-blatt --von -3 --bis 3 --aufgaben 8 --blatt 1-2 > blaetter.txt\n"
     "  aufgaben-blatt --teile 3 --blatt 1-2 --gruppen --format html > arbeit.html\n"
     "  aufgaben-blatt --von -3 --bis 3 --alle --format moodle > aufgaben.xml\n"
+    "  aufgaben-blatt --teile 2-4 --ueben 77 --ziehung 1-5 > ueben.txt\n"
     "\n"
     "Der Text ist UTF-8 (Umlaute, „·“, „−“); zwischen zwei Blättern oder\n"
     "Lösungen steht ein Seitenvorschub, keine Zeile ist länger als 72 Zeichen.\n"
@@ -58,6 +63,12 @@ const std::string_view kSheetHelp =
     "\n"
     "Moodle-XML mit --alle hält die Aufgaben in der Reihenfolge der Liste, mit\n"
     "--blatt in der Reihenfolge der Blätter.\n"
+    "\n"
+    "Mit --ueben kommt jede Aufgabe mit ihrer Lösung so, wie aufgaben-generator\n"
+    "sie zeigt, zwischen zwei Aufgaben eine Leerzeile. Jede ist gleich\n"
+    "wahrscheinlich eine der Aufgaben zwischen den Grenzen mit den n von\n"
+    "--teile, nach einer festen Regel aus S und I (man aufgaben-blatt): derselbe\n"
+    "Aufruf gibt überall und in jeder Version dieselben Aufgaben.\n"
     "\n"
     "Jede Option gilt einmal; eine zweimal angegebene wird abgelehnt. Nach --\n"
     "folgt keine Option mehr.\n"
@@ -69,6 +80,7 @@ const std::string_view kSheetHelp =
     "     Moodle-Datei ohne --datei oder keine solche Datei, oder ein Schreibfehler\n"
     "  2  falscher Aufruf: eine unbekannte Option, ein fehlender Wert, eine Zahl\n"
     "     außerhalb ihres Bereichs, vertauschte Grenzen, eine Option zweimal,\n"
-    "     --datei oder --dateigroesse ohne --format moodle\n";
+    "     --datei oder --dateigroesse ohne --format moodle, --ueben mit einer\n"
+    "     Option der Blätter, --ziehung ohne --ueben\n";
 
 const std::string_view kSheetVersion = "aufgaben-blatt (Aufgaben-Generator) " AUFGABEN_VERSION "\n";

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // aufgaben-blatt: sheets to print, with their key, drawn from the numbered
 // list of every exercise within two bounds; or that whole list, or Moodle
-// XML. See --help.
+// XML; or exercises to practise with, one by one. See --help.
 #include "console.h"
 #include "failure.h"
 #include "help.h"
 #include "layout.h"
 #include "options.h"
 #include "platform.h"
+#include "practice.h"
 #include "status_line.h"
 #include "writer.h"
 
@@ -43,6 +44,13 @@ int main(int count, char **arguments) {
     return 0;
   case Command::kWrite:
     break;
+  }
+  // Exercises to practise with need the count of those kept alone. Where
+  // there are none, the count below says why, as for a sheet.
+  if (choice.practice && writePractice(out, choice.bounds, choice.parts, choice.practiceStart,
+                                       choice.firstDraw, choice.lastDraw)) {
+    flushOutput(out);
+    return 0;
   }
   const Layout &layout = choice.format == SheetFormat::kHtml     ? kHtmlLayout
                          : choice.format == SheetFormat::kMoodle ? kMoodleLayout
@@ -96,6 +104,8 @@ int main(int count, char **arguments) {
   if (int refused =
           refuseSelection(choice, heading.listing, onSheets, strata, strataCount, complaint))
     endWithError(refused, {complaint.text, complaint.size});
+  if (choice.practice)
+    endWithError(1, "keine Aufgabe zum Üben");
   // A Moodle export is measured first, which writes nothing: how many
   // files it needs, and so whether the file asked for is there.
   if (moodle) {

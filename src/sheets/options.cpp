@@ -3,6 +3,7 @@
 
 #include "graded_order.h"
 #include "numbers.h"
+#include "practice.h"
 
 #include <algorithm>
 #include <charconv>
@@ -29,6 +30,8 @@ constexpr std::string_view kGroups = "--gruppen";
 constexpr std::string_view kDuplex = "--duplex";
 constexpr std::string_view kFile = "--datei";
 constexpr std::string_view kFileSize = "--dateigroesse";
+constexpr std::string_view kPractice = "--ueben";
+constexpr std::string_view kDraws = "--ziehung";
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kShortHelp = "-h";
 constexpr std::string_view kVersion = "--version";
@@ -190,6 +193,38 @@ bool readParts(std::string_view text, PartsFilter &filter) {
   }
 }
 
+// Takes --ueben or --ziehung and its value; sets the start, or the draws
+// I or I-J, in choice, and returns whether the value is one (a start from
+// 0 to kMaxPracticeStart, draws from 1).
+bool readPractice(std::string_view name, std::string_view value, SheetChoice &choice) {
+  if (name == kPractice) {
+    choice.practice = true;
+    return readNumber(value, 0, kMaxPracticeStart, choice.practiceStart);
+  }
+  size_t dash = value.find('-', 1);
+  if (!readNumber(before(value, dash), 1, INT64_MAX, choice.firstDraw))
+    return false;
+  choice.lastDraw = choice.firstDraw;
+  return dash == std::string_view::npos ||
+         readNumber(from(value, dash + 1), choice.firstDraw, INT64_MAX, choice.lastDraw);
+}
+
+// Takes the options given, how many, and the choice; returns the first
+// that does not go with exercises to practise with (only the bounds and
+// the part counts do), --ziehung without --ueben, or nothing.
+std::string_view notForPractice(const std::string_view *given, int count,
+                                const SheetChoice &choice) {
+  for (int i = 0; i < count; ++i) {
+    std::string_view name = given[i];
+    if (!choice.practice && name == kDraws)
+      return name;
+    if (choice.practice && name != kLower && name != kUpper && name != kParts &&
+        name != kPractice && name != kDraws)
+      return name;
+  }
+  return {};
+}
+
 } // namespace
 
 Command readCommandLine(int count, const char *const *arguments, SheetChoice &choice,
@@ -220,7 +255,8 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
     std::string_view name = before(argument, argument.find('='));
     if (name != kLower && name != kUpper && name != kPerSheet && name != kSheets &&
         name != kFormat && name != kOrder && name != kParts && name != kFile && name != kFileSize &&
-        argument != kNoKey && argument != kDuplex && argument != kAll && argument != kGroups)
+        name != kPractice && name != kDraws && argument != kNoKey && argument != kDuplex &&
+        argument != kAll && argument != kGroups)
       return complain(complaint,
                       {"unbekannte Option ", kOpen, echoed(argument), cutMark(argument), kClose});
     if (std::find(given, given + givenCount, name) != given + givenCount)
@@ -290,6 +326,15 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
       if (!readNumber(value, 1, INT64_MAX, choice.file))
         return complain(complaint, {kOpen, name, kClose, " erwartet eine Dateinummer ab 1, nicht ",
                                     kOpen, echoed(value), cutMark(value), kClose});
+    } else if (name == kPractice || name == kDraws) {
+      if (!readPractice(name, value, choice))
+        return complain(complaint,
+                        {kOpen, name, kClose,
+                         name == kPractice
+                             ? " erwartet eine ganze Zahl ab 0 als Start der Folge, nicht "
+                             : " erwartet eine Nummer ab 1 wie 3 oder einen Bereich wie "
+                               "1-10, nicht ",
+                         kOpen, echoed(value), cutMark(value), kClose});
     } else if (name == kFileSize) {
       if (!readNumber(value, 1, kMaxMoodleFileMegabytes, number))
         return refuseNumber(complaint, name, value, 1, kMaxMoodleFileMegabytes);
@@ -303,6 +348,13 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
       choice.format = static_cast<SheetFormat>(known - std::begin(kFormats));
     }
   }
+  std::string_view unfit = notForPractice(given, givenCount, choice);
+  if (unfit == kDraws)
+    return complain(complaint, {kOpen, kDraws, kClose, " gilt nur mit ", kPractice});
+  if (!unfit.empty())
+    return complain(complaint,
+                    {kOpen, kPractice, kClose, " schreibt Aufgaben zum Selbstrechnen, kein Blatt; ",
+                     kOpen, unfit, kClose, " passt nicht dazu"});
   if (choice.all && (choice.sheetsGiven || perSheetGiven))
     return complain(complaint,
                     {kOpen, kAll, kClose, " nimmt jede Aufgabe der Liste; ", kOpen,

@@ -26,6 +26,10 @@ struct SheetChoice {
   bool groups = false;                     // --gruppen
   int64_t file = 0;                        // --datei, 0 when not given
   int32_t fileMegabytes = 2;               // --dateigroesse
+  bool practice = false;                   // --ueben S: exercises to practise with
+  int64_t practiceStart = 0;               // S
+  int64_t firstDraw = 1;                   // --ziehung I or I-J
+  int64_t lastDraw = 1;
 };
 
 // What to do after reading the command line.
@@ -43,7 +47,8 @@ struct Complaint {
 // is wrong and how to ask for help: an unknown option or an argument that
 // is none ("--" ends the options), an option given twice, a value that is
 // missing, or no whole number within its range (each bound from
-// kMinLowerBound to kMaxUpperBound), or bounds the wrong way round.
+// kMinLowerBound to kMaxUpperBound), or bounds the wrong way round; with
+// --ueben, an option of the sheets; --ziehung without --ueben.
 Command readCommandLine(int count, const char *const *arguments, SheetChoice &choice,
                         Complaint &complaint);
 

@@ -24,8 +24,13 @@ cmake -S "$source" -B "$build" --toolchain "$source/cmake/aarch64-linux-gnu.cmak
 cmake --build "$build" -j2
 # All tests but the search against every candidate at -2000000..100: under
 # qemu that one takes one to three minutes, and the comparison below covers
-# its first 100 exercises many times over (the native build runs it).
-ctest --test-dir "$build" -j2 --output-on-failure -E 'WideSearch.*minus2000000'
+# its first 100 exercises many times over (the native build runs it); and
+# but the draws to practise with at -1000..100, which prepare the index
+# there twice (in the program and in the test) in most of a minute, long
+# enough to slow the progress test beside it past its time, while the
+# comparison below draws at -100..100.
+ctest --test-dir "$build" -j2 --output-on-failure \
+  -E 'WideSearch.*minus2000000|PracticeProgram.DrawsAtTheWidestBounds'
 
 # The same bytes as the native program: whole worksheets, the abort, an
 # empty range, and the first megabytes at wide bounds, where the search

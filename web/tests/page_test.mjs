@@ -1151,7 +1151,7 @@ for (const [name, viewport] of [
     assert.ok(layout.wide <= 0, `${layout.wide} px wider than the screen`);
     assert.deepEqual(layout.oneLine, [], 'buttons whose text wraps');
     assert.deepEqual(layout.titles, ['Arbeitsblatt zum Ausdrucken', 'Am Bildschirm üben',
-                                     'Alle Aufgaben als Textdatei']);
+                                     'Selbst rechnen', 'Alle Aufgaben als Textdatei']);
     assert.equal(layout.others, 0);
     if (name === 'laptop')
       assert.deepEqual({inView: layout.inView, stopInLine: layout.stopInLine},
@@ -1290,6 +1290,457 @@ for (const scheme of inChromium ? ['light', 'dark'] : ['light']) {
     await waitForSheet(page, 'fertig');
     await checkTasks(page);
     assert.deepEqual(await accessibilityViolations(page), []);
+    await closePage(page);
+  });
+}
+
+// The card "Selbst rechnen". Its exercises are aufgaben-blatt's, drawn with
+// --ueben: the native program's text of the same draw is what the card must
+// show, check by and give as the solution.
+
+// Takes the card's fields and a draw; returns the native program's text
+// of that exercise.
+function nativePractice({lower, upper, parts, start}, draw) {
+  const args = ['--von', lower, '--bis', upper, ...(parts ? ['--teile', parts] : []),
+                '--ueben', start, '--ziehung', String(draw)];
+  const run = spawnSync(nativeSheetsPath, args);
+  assert.equal(run.status, 0, String(run.stderr));
+  return String(run.stdout);
+}
+
+// Takes an exercise's text; returns what the card is to show and take:
+// given ("A(x | y | z), B(x | y | z), n = k"), the answers of its fields
+// in their order (P1 x, y, z, ..., the distance), A, the step and P1.
+function practiceAnswers(text) {
+  const lines = text.split('\n');
+  const [, a, b] = /A\((.*)\) und B\((.*)\)$/.exec(lines[0]);
+  const parts = Number(/wird in (\d+)/.exec(lines[1])[1]);
+  const points = lines[2].trim().split(' ').map((point) => /\((.*)\)/.exec(point)[1].split('|'));
+  const aPoint = a.split(' | ').map(Number);
+  const bPoint = b.split(' | ').map(Number);
+  return {given: `A(${a}), B(${b}), n = ${parts}`, parts,
+          answers: [...points.slice(1, -1).flat(), /betraegt:(\d+)$/.exec(lines[4])[1]],
+          a: aPoint, difference: bPoint.map((value, i) => value - aPoint[i]),
+          step: bPoint.map((value, i) => (value - aPoint[i]) / parts), p1: points[1]};
+}
+
+// Takes a tab and a state of the card; waits for it.
+async function waitForPractice(page, state, timeout = 30000) {
+  await page.waitForFunction(
+      (wanted) => document.getElementById('rechnen-zustand').dataset.zustand === wanted,
+      {polling: 20, timeout}, state)
+      .catch(async (error) => {
+        const shown = await page.$eval('#rechnen-zustand', (element) => element.textContent);
+        throw new Error(`practice state ${state} not reached: ${shown}: ${error}`);
+      });
+}
+
+// Takes a tab; returns what the card shows: its state and text, the
+// exercise, its fields with their values, marks and whether they are
+// marked invalid, the choice's fields marked, the tips, the solution, the
+// tally, the buttons that can be pressed, and the focus.
+function practiceShows(page) {
+  return page.evaluate(() => {
+    const byId = (id) => document.getElementById(id);
+    const shown = (id) => (byId(id).hidden ? '' : byId(id).textContent);
+    return {
+      state: byId('rechnen-zustand').dataset.zustand,
+      text: byId('rechnen-zustand').textContent,
+      task: shown('rechnen-aufgabe'),
+      fields: [...byId('rechnen-felder').querySelectorAll('input')].map((input) => ({
+        id: input.id,
+        label: input.labels[0].textContent,
+        value: input.value,
+        mark: document.getElementById(input.getAttribute('aria-describedby')).textContent,
+        invalid: input.getAttribute('aria-invalid') === 'true',
+      })),
+      marked: ['rechnen-von', 'rechnen-bis', 'rechnen-teile', 'rechnen-start']
+                  .filter((id) => byId(id).getAttribute('aria-invalid') === 'true'),
+      choice: ['rechnen-von', 'rechnen-bis', 'rechnen-teile', 'rechnen-start']
+                  .map((id) => byId(id).value),
+      tips: [shown('rechnen-tipp-1'), shown('rechnen-tipp-2')],
+      solution: byId('rechnen-loesung-teil').hidden ? '' : byId('rechnen-loesung').textContent,
+      tally: byId('rechnen-bilanz').textContent,
+      enabled: [...document.querySelectorAll('#ueben button')].filter((button) => !button.disabled)
+                   .map((button) => button.id),
+      link: byId('rechnen-link').hidden ? '' : byId('rechnen-link').getAttribute('href'),
+      focus: document.activeElement.id,
+    };
+  });
+}
+
+// Takes a tab and what to type into the card's answer fields, in their
+// order; types it by keyboard, from the first field on with Tab, and
+// presses Enter ("Prüfen").
+async function typeAnswers(page, values) {
+  await page.focus('#rechnen-felder input');
+  for (const [at, value] of values.entries()) {
+    if (at > 0)
+      await page.keyboard.press('Tab');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type(value);
+  }
+  await page.keyboard.press('Enter');
+}
+
+// Takes what practiceAnswers returns; returns the points sought, in words.
+function soughtPoints({parts}) {
+  return parts === 2 ? 'P1' : parts === 3 ? 'P1 und P2' : `P1 bis P${parts - 1}`;
+}
+
+// Takes a count of the tally; returns its text.
+function tallyText(done, firstRight, helped) {
+  return `Erledigt: ${done} · beim ersten Prüfen richtig: ${firstRight} · mit Hilfe: ${helped}`;
+}
+
+// Takes a point; returns it as the card writes it.
+const pointText = (point) => `(${point.join(' | ')})`;
+
+test('practice: a draw, a wrong field, a non-number, right answers, tips, the solution, the tally',
+     async () => {
+       const page = await openPage();
+       const choice = {lower: '-5', upper: '5', parts: '2-4', start: '77'};
+       await fillField(page, 'rechnen-von', choice.lower);
+       await fillField(page, 'rechnen-bis', choice.upper);
+       await fillField(page, 'rechnen-teile', choice.parts);
+       await fillField(page, 'rechnen-start', choice.start);
+       await page.keyboard.press('Enter');
+       await waitForPractice(page, 'aufgabe');
+       let expected = practiceAnswers(nativePractice(choice, 1));
+       let shows = await practiceShows(page);
+       assert.equal(shows.task, `Aufgabe 1: ${expected.given}`);
+       assert.equal(shows.text, `Aufgabe 1: ${expected.given}. Gesucht: ` +
+                                `${soughtPoints(expected)} mit x, y und z und der Abstand ` +
+                                'benachbarter Teilpunkte.');
+       assert.equal(shows.focus, 'rechnen-p1-x');
+       assert.deepEqual(shows.fields.map((field) => field.label),
+                        [...Array(expected.parts - 1).keys()].flatMap(
+                            (k) => ['x', 'y', 'z'].map((axis) => `P${k + 1} ${axis}`))
+                            .concat('Abstand benachbarter Teilpunkte'));
+       assert.equal(shows.tally, tallyText(0, 0, 0));
+       assert.equal(shows.link, '#ueben?von=-5&bis=5&teile=2-4&start=77');
+
+       // Two coordinates of a point swapped, and a word for the distance.
+       const count = expected.answers.length;
+       const [i, j] = [[0, 1], [1, 2], [0, 2]].find(
+           ([p, q]) => expected.answers[p] !== expected.answers[q]);
+       const typed = [...expected.answers];
+       [typed[i], typed[j]] = [expected.answers[j], expected.answers[i]];
+       typed[count - 1] = 'drei';
+       await typeAnswers(page, typed);
+       await waitForPractice(page, 'geprueft');
+       shows = await practiceShows(page);
+       const axes = ['x', 'y', 'z'];
+       assert.equal(shows.text, `${count - 3} von ${count} Feldern richtig. Falsch: ` +
+                                `P1 ${axes[i]}, P1 ${axes[j]}. Keine ganze Zahl: Abstand. Bitte ` +
+                                'verbessern und noch einmal prüfen.');
+       assert.deepEqual(shows.fields.map((field) => [field.mark, field.invalid]),
+                        typed.map((value, at) => (at === count - 1 ? ['? keine ganze Zahl', true]
+                                                  : at === i || at === j ? ['✗ falsch', true]
+                                                                         : ['✓ richtig', false])));
+       assert.equal(shows.tally, tallyText(0, 0, 0));
+       // Corrected: a field typed into again has no mark until it is checked.
+       await typeAnswers(page, expected.answers);
+       await waitForPractice(page, 'geprueft');
+       shows = await practiceShows(page);
+       assert.equal(shows.text, `Alles richtig: alle ${count} Felder stimmen. „Neue Aufgabe“ ` +
+                                'bringt die nächste.');
+       assert.deepEqual(shows.fields.map((field) => [field.mark, field.invalid]),
+                        expected.answers.map(() => ['✓ richtig', false]));
+       assert.equal(shows.tally, tallyText(1, 0, 0));
+
+       // The next exercise of the sequence: both tips, then the solution.
+       await page.click('#rechnen-ziehen');
+       await waitForPractice(page, 'aufgabe');
+       const text = nativePractice(choice, 2);
+       expected = practiceAnswers(text);
+       shows = await practiceShows(page);
+       assert.equal(shows.task, `Aufgabe 2: ${expected.given}`);
+       assert.deepEqual(shows.fields.map((field) => field.value + field.mark),
+                        expected.answers.map(() => ''));
+       assert.deepEqual(shows.tips, ['', '']);
+       await page.click('#rechnen-tipp');
+       assert.deepEqual((await practiceShows(page)).tips,
+                        ['Tipp 1: Der Schritt von einem Teilpunkt zum nächsten ist (B − A)/n = ' +
+                         `${pointText(expected.difference)}/${expected.parts} = ` +
+                         `${pointText(expected.step)}.`, '']);
+       assert.equal((await practiceShows(page)).tally, tallyText(1, 0, 1));
+       await page.click('#rechnen-tipp');
+       shows = await practiceShows(page);
+       assert.equal(shows.tips[1], `Tipp 2: P1 = A + (B − A)/n = ${pointText(expected.a)} + ` +
+                                   `${pointText(expected.step)} = ${pointText(expected.p1)}.`);
+       assert.ok(!shows.enabled.includes('rechnen-tipp'));
+       // All right at the first check, but after help: done, not right at
+       // the first check.
+       await typeAnswers(page, expected.answers);
+       await waitForPractice(page, 'geprueft');
+       shows = await practiceShows(page);
+       assert.match(shows.text, /^Alles richtig/);
+       assert.equal(shows.tally, tallyText(2, 0, 1));
+       await page.click('#rechnen-loesung-zeigen');
+       shows = await practiceShows(page);
+       assert.equal(shows.solution, text);
+       assert.equal(shows.tally, tallyText(2, 0, 1));
+       assert.ok(!shows.enabled.includes('rechnen-loesung-zeigen'));
+       // The third, its solution at once: done, with help.
+       await page.click('#rechnen-ziehen');
+       await waitForPractice(page, 'aufgabe');
+       await page.click('#rechnen-loesung-zeigen');
+       shows = await practiceShows(page);
+       assert.equal(shows.solution, nativePractice(choice, 3));
+       assert.equal(shows.tally, tallyText(3, 0, 2));
+
+       // The fourth, right at once, typed with "−", "+" and blanks; a tip
+       // after it is done is no help.
+       await page.click('#rechnen-ziehen');
+       await waitForPractice(page, 'aufgabe');
+       expected = practiceAnswers(nativePractice(choice, 4));
+       assert.equal((await practiceShows(page)).task, `Aufgabe 4: ${expected.given}`);
+       await typeAnswers(page, expected.answers.map(
+           (value, at) => (value.startsWith('-') ? ` −${value.slice(1)}`
+                                                 : at % 2 ? `+${value} ` : value)));
+       await waitForPractice(page, 'geprueft');
+       shows = await practiceShows(page);
+       assert.match(shows.text, /^Alles richtig/);
+       assert.equal(shows.tally, tallyText(4, 1, 2));
+       await page.click('#rechnen-tipp');
+       assert.equal((await practiceShows(page)).tally, tallyText(4, 1, 2));
+
+       // "Neu beginnen": the tally at zero, the sequence from its start.
+       await page.click('#rechnen-neu-beginnen');
+       await waitForPractice(page, 'aufgabe');
+       shows = await practiceShows(page);
+       assert.equal(shows.tally, tallyText(0, 0, 0));
+       assert.equal(shows.task, `Aufgabe 1: ${practiceAnswers(nativePractice(choice, 1)).given}`);
+       // Other fields begin another sequence, at its first exercise.
+       await fillField(page, 'rechnen-teile', '3');
+       await page.keyboard.press('Enter');
+       await waitForPractice(page, 'aufgabe');
+       assert.equal((await practiceShows(page)).task,
+                    `Aufgabe 1: ${practiceAnswers(nativePractice({...choice, parts: '3'}, 1))
+                                     .given}`);
+       await closePage(page);
+     });
+
+// A teacher's link opens the card with its fields and draws the first
+// exercise; "Neue Aufgabe" then the next one; and the card offers the link
+// of its sequence. A typographic minus in the link is a minus too.
+test('practice: a link with settings draws the first exercise of its sequence, then the next',
+     async () => {
+       const choice = {lower: '-3', upper: '3', parts: '2', start: '5'};
+       const page = await openPage({url: `${pageUrl}#ueben?von=%E2%88%923&bis=3&teile=2&start=5`});
+       await waitForPractice(page, 'aufgabe');
+       let shows = await practiceShows(page);
+       assert.deepEqual(shows.choice, ['−3', '3', '2', '5']);
+       assert.equal(shows.task, `Aufgabe 1: ${practiceAnswers(nativePractice(choice, 1)).given}`);
+       assert.equal(shows.focus, 'rechnen-p1-x');
+       assert.equal(shows.link, '#ueben?von=-3&bis=3&teile=2&start=5');
+       assert.ok(await page.$eval('#ueben', (card) => {
+         const box = card.getBoundingClientRect();
+         return box.top < innerHeight && box.bottom > 0;
+       }), 'the card in view');
+       await page.click('#rechnen-ziehen');
+       await waitForPractice(page, 'aufgabe');
+       shows = await practiceShows(page);
+       assert.equal(shows.task, `Aufgabe 2: ${practiceAnswers(nativePractice(choice, 2)).given}`);
+       await closePage(page);
+     });
+
+// At the widest bounds a draw takes about a second in the page's Worker:
+// the card says it is drawing, and the page's thread stays free
+// (closePage checks its tasks).
+test('practice: a draw at -1000..100 leaves the page free', async () => {
+  const choice = {lower: '-1000', upper: '100', parts: '2-4', start: '2026'};
+  const page = await openPage({url: `${pageUrl}#ueben?von=-1000&bis=100&teile=2-4&start=2026`});
+  await waitForPractice(page, 'aufgabe', 60000);
+  const expected = practiceAnswers(nativePractice(choice, 1));
+  assert.equal((await practiceShows(page)).task, `Aufgabe 1: ${expected.given}`);
+  assert.ok(await page.evaluate(() => 'rechnen-zustand=laeuft' in window.stateSet));
+  await typeAnswers(page, expected.answers);
+  await waitForPractice(page, 'geprueft');
+  assert.match((await practiceShows(page)).text, /^Alles richtig/);
+  await closePage(page);
+});
+
+// A link with bad values: the card draws nothing, says what is wrong in
+// its words, marks the field and puts the focus there; nothing throws.
+const badLinks = [
+  ['von=abc', 'Die untere Grenze muss eine ganze Zahl sein, nicht „abc“.', ['rechnen-von']],
+  ['bis=101', 'Die obere Grenze darf höchstens 100 sein, nicht 101.', ['rechnen-bis']],
+  ['von=-1001', 'Die untere Grenze muss mindestens -1.000 sein, nicht -1001.', ['rechnen-von']],
+  ['von=4&bis=-4', 'Die untere Grenze 4 liegt über der oberen -4. Bitte die Grenzen tauschen.',
+   ['rechnen-von', 'rechnen-bis']],
+  ['teile=1-3', 'Bei „n =“ stehen Teilzahlen von 2 bis 100, etwa 3, 2-4 oder 2,4, nicht „1-3“.',
+   ['rechnen-teile']],
+  ['start=-1', 'Der Start muss mindestens 0 sein, nicht -1.', ['rechnen-start']],
+  ['start=1.5', 'Der Start muss eine ganze Zahl ab 0 sein, nicht „1.5“.', ['rechnen-start']],
+  ['start=9223372036854775808',
+   'Der Start darf höchstens 9.223.372.036.854.775.807 sein, nicht 9223372036854775808.',
+   ['rechnen-start']],
+  ['von=-2&bis=2&start=1', 'Zwischen -2 und 2 gibt es keine Aufgabe. Andere Grenzen geben ' +
+                           'welche, etwa untere Grenze -5 und obere Grenze 5.',
+   ['rechnen-von', 'rechnen-bis']],
+  ['von=-3&bis=3&teile=3-4&start=1', 'Zwischen -3 und 3 gibt es keine Aufgabe mit n = 3 bis 4, ' +
+                                     'nur welche mit n = 2. Bitte bei „n =“ andere wählen.',
+   ['rechnen-teile']],
+  ['von=1&von=2', 'Der Link nennt „von“ 2-mal; einmal genügt.', ['rechnen-von']],
+  ['tiele=3', 'Der Link nennt „tiele“; die Karte kennt nur von, bis, teile und start.', []],
+];
+test('practice: a link with bad settings marks the field and says why in the card\'s words',
+     async () => {
+       for (const [query, text, marked] of badLinks) {
+         const page = await openPage({url: `${pageUrl}#ueben?${query}`});
+         await waitForPractice(page, 'fehler');
+         const shows = await practiceShows(page);
+         assert.deepEqual({text: shows.text, marked: shows.marked, task: shows.task,
+                           focus: shows.focus},
+                          {text, marked, task: '', focus: marked[0] ?? 'eingabe'}, query);
+         await closePage(page);
+       }
+     });
+
+// Keyboard only: Tab goes through the card in its order, and Enter and
+// Space do all.
+test('practice: keyboard only, in the order of the fields', async () => {
+  const choice = {lower: '-5', upper: '5', parts: '4', start: '9'};
+  const page = await openPage({url: `${pageUrl}#ueben?von=-5&bis=5&teile=4&start=9`});
+  await waitForPractice(page, 'aufgabe');
+  const expected = practiceAnswers(nativePractice(choice, 1));
+  assert.equal((await practiceShows(page)).focus, 'rechnen-p1-x');
+  const order = [];
+  for (let step = 0; step < 18; ++step) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    order.push(await page.evaluate(() => document.activeElement.id));
+    if (order.at(-1) === 'rechnen-von')
+      break;
+  }
+  assert.deepEqual(order, ['rechnen-ziehen', 'rechnen-start', 'rechnen-teile', 'rechnen-bis',
+                           'rechnen-von']);
+  order.length = 0;
+  for (let step = 0; step < 20; ++step) {
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.id));
+  }
+  assert.deepEqual(order, ['rechnen-bis', 'rechnen-teile', 'rechnen-start', 'rechnen-ziehen',
+                           ...[1, 2, 3].flatMap((k) => ['x', 'y', 'z'].map(
+                               (axis) => `rechnen-p${k}-${axis}`)),
+                           'rechnen-abstand', 'rechnen-pruefen', 'rechnen-tipp',
+                           'rechnen-loesung-zeigen', 'rechnen-neu-beginnen', 'rechnen-link',
+                           'untere']);
+  // Back to the first field of the answer: type, Tab, Enter checks.
+  for (let step = 0; step < 15; ++step) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+  }
+  assert.equal((await practiceShows(page)).focus, 'rechnen-p1-x');
+  for (const [at, value] of expected.answers.entries()) {
+    if (at > 0)
+      await page.keyboard.press('Tab');
+    await page.keyboard.type(value);
+  }
+  await page.keyboard.press('Enter');
+  await waitForPractice(page, 'geprueft');
+  assert.match((await practiceShows(page)).text, /^Alles richtig/);
+  // Tab to "Tipp", Space; Tab to "Lösung zeigen", Enter.
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press(' ');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+  let shows = await practiceShows(page);
+  assert.ok(shows.tips[0].startsWith('Tipp 1:'));
+  assert.equal(shows.solution, nativePractice(choice, 1));
+  // Its button is off: the solution has the focus, and Tab goes on from it.
+  assert.equal(shows.focus, 'rechnen-loesung');
+  await page.keyboard.press('Tab');
+  assert.equal((await practiceShows(page)).focus, 'rechnen-neu-beginnen');
+  // Back to "Neue Aufgabe" and Enter: the next exercise, its first field
+  // in focus.
+  while ((await practiceShows(page)).focus !== 'rechnen-ziehen') {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+  }
+  await page.keyboard.press('Enter');
+  await waitForPractice(page, 'aufgabe');
+  shows = await practiceShows(page);
+  assert.equal(shows.task, `Aufgabe 2: ${practiceAnswers(nativePractice(choice, 2)).given}`);
+  assert.equal(shows.focus, 'rechnen-p1-x');
+  await closePage(page);
+});
+
+// The card in each of its states, by axe-core, in light and (in Chromium)
+// dark: a link with a bad value, an exercise, its check with every kind
+// of mark, its tips and solution.
+for (const scheme of inChromium ? ['light', 'dark'] : ['light']) {
+  test(`practice: no WCAG 2.1 A or AA violation in the card's states, ${scheme}`, async () => {
+    const page = await openPage({url: `${pageUrl}#ueben?von=-5&bis=101`});
+    if (inChromium)
+      await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+    await waitForPractice(page, 'fehler');
+    await checkTasks(page);
+    assert.deepEqual(await accessibilityViolations(page), [], 'a bad link');
+    await fillField(page, 'rechnen-bis', '5');
+    await fillField(page, 'rechnen-teile', '4');
+    await page.keyboard.press('Enter');
+    await waitForPractice(page, 'aufgabe');
+    assert.deepEqual(await accessibilityViolations(page), [], 'an exercise');
+    await typeAnswers(page, ['1', 'eins', '', '2']);
+    await waitForPractice(page, 'geprueft');
+    assert.deepEqual(await accessibilityViolations(page), [], 'checked');
+    await page.click('#rechnen-tipp');
+    await page.click('#rechnen-tipp');
+    await page.click('#rechnen-loesung-zeigen');
+    assert.deepEqual(await accessibilityViolations(page), [], 'tips and the solution');
+    await closePage(page);
+  });
+}
+
+// On a laptop and on a phone: nothing wider than the screen, no button's
+// text wrapped, the three fields of a point in one line, the exercise in
+// view with its first fields after a draw.
+const kPhone = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+for (const [name, viewport] of [['laptop', {width: 1280, height: 800}], ['phone', kPhone]]) {
+  test(`practice card on a ${name}: it fits`, async () => {
+    const page = await openPage({viewport,
+                                 url: `${pageUrl}#ueben?von=-1000&bis=100&teile=4&start=3`});
+    await waitForPractice(page, 'aufgabe', 60000);
+    assert.deepEqual(await page.evaluate(() => ['rechnen-aufgabe', 'rechnen-p1-x'].filter((id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return box.top < 0 || box.bottom > innerHeight;
+    })), [], 'out of view after the draw');
+    await typeAnswers(page, ['-1000', 'keine Zahl', '', '-999', '-998', '-997', '-996',
+                             '-995', '-994', '1000']);
+    await waitForPractice(page, 'geprueft');
+    await page.click('#rechnen-tipp');
+    await page.click('#rechnen-tipp');
+    await page.click('#rechnen-loesung-zeigen');
+    const layout = await page.evaluate(() => {
+      const box = (element) => element.getBoundingClientRect();
+      const card = document.getElementById('ueben');
+      const buttons = [...card.querySelectorAll('button')];
+      const oneLine = box(document.getElementById('rechnen-pruefen')).height;
+      return {
+        wide: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        overflowing: [...card.querySelectorAll('*')].filter((element) => box(element).right >
+                                                                         box(card).right)
+                         .map((element) => element.id || element.tagName),
+        wrapped: buttons.filter((button) => box(button).height > oneLine + 1)
+                     .map((button) => button.id),
+        rows: [...card.querySelectorAll('.punkt')].slice(0, -1).map(
+            (row) => new Set([...row.querySelectorAll('input')].map(
+                (input) => Math.round(box(input).top))).size),
+      };
+    });
+    assert.ok(layout.wide <= 0, `${layout.wide} px wider than the screen`);
+    assert.deepEqual({...layout, wide: 0},
+                     {wide: 0, overflowing: [], wrapped: [], rows: [1, 1, 1]});
     await closePage(page);
   });
 }
