@@ -459,63 +459,76 @@ void visitPlaneTerms(const Planes &planes, Rect rect, Diagonal diagonal) {
 // of d with every point mirrored through the centre of the box: only the
 // steps with dx > 0 are visited, and each cell gets its mirror's count.
 void buildPlane(ListIndex &index, PlaneTable &plane, const ListFilter &filter) {
-  const int64_t lower = index.bounds.lower, span = index.span, stride = span + 2;
+  const int64_t lower = index.bounds.lower, span = index.span, wide = span + 2;
   uint32_t *cells = plane.cells.data, *diagonals = index.diagonals.data;
   std::fill(plane.cells.begin(), plane.cells.end(), 0);
   std::fill(index.diagonals.begin(), index.diagonals.end(), 0);
-  auto at = [&](int64_t x, int64_t y) {
-    return static_cast<size_t>((x - lower) * stride + y - lower);
+  auto cell = [&](int64_t x, int64_t y) {
+    return static_cast<size_t>((x - lower) * wide + y - lower);
   };
-  auto rect = [&](Range xs, Range ys, int64_t weight) {
+  uint32_t weight = 1; // the n of the stride visited
+  auto rect = [&](Range xs, Range ys, int64_t times) {
     if (sizeOf(xs) == 0 || sizeOf(ys) == 0)
       return;
-    const auto w = static_cast<uint32_t>(weight);
-    cells[at(xs.low, ys.low)] += w;
-    cells[at(xs.low, ys.high + 1)] -= w;
-    cells[at(xs.high + 1, ys.low)] -= w;
-    cells[at(xs.high + 1, ys.high + 1)] += w;
+    const auto w = static_cast<uint32_t>(times) * weight;
+    cells[cell(xs.low, ys.low)] += w;
+    cells[cell(xs.low, ys.high + 1)] -= w;
+    cells[cell(xs.high + 1, ys.low)] -= w;
+    cells[cell(xs.high + 1, ys.high + 1)] += w;
   };
-  auto diagonal = [&](int64_t c, Range xs, int64_t weight) {
+  auto diagonal = [&](int64_t c, Range xs, int64_t times) {
     if (sizeOf(xs) == 0)
       return;
-    const auto w = static_cast<uint32_t>(weight);
-    diagonals[at(xs.low, xs.low - c)] += w;
-    diagonals[at(xs.high + 1, xs.high + 1 - c)] -= w;
+    const auto w = static_cast<uint32_t>(times) * weight;
+    diagonals[cell(xs.low, xs.low - c)] += w;
+    diagonals[cell(xs.high + 1, xs.high + 1 - c)] -= w;
   };
-  const bool mirrored = filter.direction == kAnyDirection;
+  // How many n of each stride pass: the legs of one stride follow each
+  // other.
+  std::fill(plane.times.begin(), plane.times.end(), 0);
+  size_t at = 0;
   for (const Legs &legs : index.legs) {
-    if (!passes(filter, legs.parts, legs.length))
+    const Stride &stride = index.strides[at];
+    if (legs.x != stride.x || legs.y != stride.y || legs.z != stride.z)
+      ++at;
+    plane.times[at] += passes(filter, legs.parts, legs.length);
+  }
+  const bool mirrored = filter.direction == kAnyDirection;
+  for (size_t i = 0; i < index.strides.size(); ++i) {
+    const Stride &stride = index.strides[i];
+    if (plane.times[i] == 0)
       continue;
     for (int signs = 0; signs < 8; ++signs) {
-      const int64_t step[3] = {signs & 1 ? -legs.x : legs.x, signs & 2 ? -legs.y : legs.y,
-                               signs & 4 ? -legs.z : legs.z};
+      const int64_t step[3] = {signs & 1 ? -stride.x : stride.x, signs & 2 ? -stride.y : stride.y,
+                               signs & 4 ? -stride.z : stride.z};
       if ((mirrored && step[0] < 0) || filter.direction * step[0] < 0)
         continue;
+      weight = plane.times[i];
       visitPlaneTerms(planesOf(index.bounds, step), rect, diagonal);
     }
   }
-  const auto side = static_cast<size_t>(span + 1), wide = static_cast<size_t>(stride);
+  const auto side = static_cast<size_t>(span + 1), row = static_cast<size_t>(wide);
   for (size_t i = 0; i < side; ++i) {
     for (size_t j = 0; j < side; ++j) {
-      uint32_t &cell = cells[i * wide + j];
+      uint32_t &cell = cells[i * row + j];
       if (i > 0)
-        cell += cells[(i - 1) * wide + j];
+        cell += cells[(i - 1) * row + j];
       if (j > 0)
-        cell += cells[i * wide + j - 1];
+        cell += cells[i * row + j - 1];
       if (i > 0 && j > 0)
-        cell -= cells[(i - 1) * wide + j - 1];
+        cell -= cells[(i - 1) * row + j - 1];
       if (i > 0 && j > 0)
-        diagonals[i * wide + j] += diagonals[(i - 1) * wide + j - 1];
+        diagonals[i * row + j] += diagonals[(i - 1) * row + j - 1];
     }
   }
   for (size_t i = 0; i < side; ++i) {
     for (size_t j = 0; j < side; ++j)
-      cells[i * wide + j] += diagonals[i * wide + j];
+      cells[i * row + j] += diagonals[i * row + j];
   }
   if (mirrored) {
     for (size_t i = 0; i < side; ++i) {
       for (size_t j = 0; j < side; ++j) {
-        const size_t here = i * wide + j, there = (side - 1 - i) * wide + side - 1 - j;
+        const size_t here = i * row + j, there = (side - 1 - i) * row + side - 1 - j;
         if (here <= there)
           cells[here] = cells[there] = cells[here] + cells[there];
       }
@@ -525,7 +538,7 @@ void buildPlane(ListIndex &index, PlaneTable &plane, const ListFilter &filter) {
   for (size_t i = 0; i < side; ++i) {
     int64_t sum = 0;
     for (size_t j = 0; j < side; ++j)
-      sum += cells[i * wide + j];
+      sum += cells[i * row + j];
     plane.firsts[i + 1] = plane.firsts[i] + sum;
   }
   plane.filter = filter;
@@ -572,12 +585,13 @@ int64_t beforeCell(const ListIndex &index, const PlaneTable &plane, int64_t ax, 
   return sum;
 }
 
-// Takes the index, a filter, A.x and A.y (different) and a visitor; calls
-// visit(dx, dy, dz, parts) for every signed step that passes the filter,
-// with B.x and B.y within the bounds and A.x, A.y, B.x, B.y all different.
+// Takes the index, a plane, its filter, A.x and A.y (different) and a
+// visitor; calls visit(dx, dy, dz, times) for every signed stride that
+// passes the filter with times of its n, with B.x and B.y within the
+// bounds and A.x, A.y, B.x, B.y all different.
 template <typename Visit>
-void visitFitting(const ListIndex &index, const ListFilter &filter, int64_t ax, int64_t ay,
-                  Visit visit) {
+void visitFitting(const ListIndex &index, const PlaneTable &plane, const ListFilter &filter,
+                  int64_t ax, int64_t ay, Visit visit) {
   const int64_t lower = index.bounds.lower, upper = index.bounds.upper;
   for (int64_t sx = 1; sx >= -1; sx -= 2) {
     if (filter.direction * sx < 0)
@@ -585,20 +599,19 @@ void visitFitting(const ListIndex &index, const ListFilter &filter, int64_t ax, 
     const int64_t reach = std::min(sx > 0 ? upper - ax : ax - lower, index.span);
     if (reach <= 0)
       continue;
-    const uint32_t end = index.legsUpTo[static_cast<size_t>(reach)];
+    const uint32_t end = index.stridesUpTo[static_cast<size_t>(reach)];
     for (uint32_t i = 0; i < end; ++i) {
-      const Legs &legs = index.legs[i];
-      if (!passes(filter, legs.parts, legs.length))
+      const Stride &stride = index.strides[i];
+      const int32_t times = plane.times[i];
+      const int64_t dx = sx * stride.x, bx = ax + dx;
+      if (times == 0 || bx == ay)
         continue;
-      const int64_t dx = sx * legs.x, bx = ax + dx;
-      if (bx == ay)
-        continue;
-      for (int64_t dy : {int64_t{legs.y}, -int64_t{legs.y}}) {
+      for (int64_t dy : {int64_t{stride.y}, -int64_t{stride.y}}) {
         const int64_t by = ay + dy;
         if (by < lower || by > upper || by == ax || by == bx)
           continue;
-        visit(dx, dy, int64_t{legs.z}, legs.parts);
-        visit(dx, dy, -int64_t{legs.z}, legs.parts);
+        visit(dx, dy, int64_t{stride.z}, times);
+        visit(dx, dy, -int64_t{stride.z}, times);
       }
     }
   }
@@ -659,96 +672,131 @@ int64_t stepBelow(const Fit &fit, const int64_t a[3], int64_t dx, int64_t dy, in
 // returns how many exercises that pass the filter have the A.x and A.y of
 // A and a smaller A.z, or A itself and come before that exercise: as
 // stepBelow summed over the steps that fit, with both signs of dz at once.
-// What A.x and A.y rule out depends on |dz| alone and is counted once per
-// call; B.x and B.y rule out their own z, unless a z is ruled out twice,
-// which needs |dz| to equal |dx|, |dy|, |A.y - B.x|, |A.x - B.y| or
-// |B.x - B.y|: those steps are counted one sign at a time.
-int64_t countBelow(ListIndex &index, const ListFilter &filter, const int64_t a[3],
-                   const Offset *own) {
-  const int64_t lower = index.bounds.lower, upper = index.bounds.upper;
-  const int64_t x = a[0], y = a[1], z = a[2];
-  // Per |dz|: the z below A.z that A.x and A.y leave, both signs of dz.
-  HeapArray<int64_t> &left = index.row;
-  for (int64_t r = 1; r <= index.span; ++r) {
-    int64_t sum = 0;
-    for (int64_t dz : {r, -r}) {
-      const int64_t low = std::max(lower, lower - dz), top = std::min({upper, upper - dz, z - 1});
-      auto in = [&](int64_t value) { return value >= low && value <= top; };
-      sum += std::max<int64_t>(0, top - low + 1) - in(x)-in(y) - (in(x - dz) && x - dz != y) -
-             (in(y - dz) && y - dz != x);
+// A step rules out the z on A.x, A.y, B.x, B.y (the values V) and those
+// whose B.z is on one of them (V - dz). What A.x, A.y and A.z rule out
+// depends on |dz| alone and is counted once per call. A z ruled out twice
+// is in V and in V - dz: dz is the difference of two values of V, and
+// such a z, counted twice, is given back once. The steps with the dx of
+// that exercise are counted one sign at a time.
+int64_t countBelow(ListIndex &index, const PlaneTable &plane, const ListFilter &filter,
+                   const int64_t a[3], const Offset *own) {
+  const int32_t lower = index.bounds.lower, upper = index.bounds.upper;
+  const auto x = static_cast<int32_t>(a[0]), y = static_cast<int32_t>(a[1]),
+             z = static_cast<int32_t>(a[2]);
+  // Whether value is a z below A.z that a step with that dz allows. The
+  // tests below are written with & and without branches: which way they
+  // go depends on the data, and a branch that guesses wrong costs more.
+  auto allows = [&](int32_t value, int32_t dz) {
+    return int32_t{value >= std::max(lower, lower - dz)} &
+           int32_t{value <= std::min({upper, upper - dz, z - 1})};
+  };
+  // Per |dz|: the z below A.z that A.x and A.y leave, and the signs of dz
+  // whose B.z is within the bounds and on neither, both signs of dz.
+  HeapArray<int64_t> &lefts = index.row;
+  for (int32_t r = 1; r <= index.span; ++r) {
+    int32_t below = 0, mine = 0;
+    for (int32_t dz : {r, -r}) {
+      below += std::max(0, std::min({upper, upper - dz, z - 1}) - std::max(lower, lower - dz) + 1) -
+               allows(x, dz) - allows(y, dz) - (allows(x - dz, dz) & int32_t{x - dz != y}) -
+               (allows(y - dz, dz) & int32_t{y - dz != x});
+      mine += z + dz >= lower && z + dz <= upper && z + dz != x && z + dz != y;
     }
-    left[static_cast<size_t>(r)] = sum;
+    lefts[static_cast<size_t>(r)] = int64_t{below} << 2 | mine;
   }
   // The z below A.z that B.x or B.y = v rules out, both signs of dz: v
   // itself, and the z whose B.z is v.
-  auto ruled = [&](int64_t v, int64_t r) -> int64_t {
-    return (v < z) * ((r <= upper - v) + (r <= v - lower)) + (r <= v - lower && r > v - z) +
-           (r < z - v);
+  auto ruled = [&](int32_t v, int32_t r) {
+    const int32_t under = v < z, fromLower = r <= v - lower;
+    return under * (int32_t{r <= upper - v} + fromLower) + (fromLower & int32_t{r > v - z}) +
+           int32_t{r < z - v};
   };
-  // The signs of dz whose exercise is one of A's and comes before own.
-  auto mine = [&](int64_t dx, int64_t dy, int64_t bx, int64_t by, int64_t r, int32_t parts) {
-    if (own == nullptr || dx > own->dx || (dx == own->dx && dy > own->dy) || z == bx || z == by)
-      return 0;
-    int count = 0;
-    for (int64_t dz : {r, -r}) {
-      const int64_t bz = z + dz;
-      if (bz < lower || bz > upper || bz == x || bz == y || bz == bx || bz == by)
-        continue;
-      count +=
-          dx < own->dx || dy < own->dy || dz < own->dz || (dz == own->dz && parts < own->parts);
-    }
-    return count;
-  };
+  // For two values u, v of V with v - u = d and |d| = |dz|: the z ruled
+  // out twice when dz is d or -d, given back. Rare, but for |dz| = |dx|
+  // or |dy| (two equal legs), whose legs come last among those of one |dx|.
+  auto twice = [&](int32_t u, int32_t v) { return int32_t{u < z} + int32_t{v < z}; };
+  const int32_t ownDx = own != nullptr ? own->dx : -index.span - 1;
   int64_t count = 0;
-  for (int64_t sx = 1; sx >= -1; sx -= 2) {
+  for (int32_t sx = 1; sx >= -1; sx -= 2) {
     if (filter.direction * sx < 0)
       continue;
-    const int64_t reach = std::min(sx > 0 ? upper - x : x - lower, index.span);
+    const int32_t reach = std::min<int32_t>(sx > 0 ? upper - x : x - lower, index.span);
     if (reach <= 0)
       continue;
-    const uint32_t end = index.legsUpTo[static_cast<size_t>(reach)];
+    const uint32_t end = index.stridesUpTo[static_cast<size_t>(reach)];
     for (uint32_t i = 0; i < end; ++i) {
-      const Legs &legs = index.legs[i];
-      if (!passes(filter, legs.parts, legs.length))
+      const Stride &stride = index.strides[i];
+      const int32_t times = plane.times[i], r = stride.z, dx = sx * stride.x, bx = x + dx;
+      if (times == 0 || bx == y || dx == ownDx)
         continue;
-      const int64_t r = legs.z, dx = sx * legs.x, bx = x + dx;
-      if (bx == y)
-        continue;
-      const bool twice = r == legs.x || r == std::abs(y - bx);
-      const int64_t byX = ruled(bx, r);
-      for (int64_t dy : {int64_t{legs.y}, -int64_t{legs.y}}) {
-        const int64_t by = y + dy;
+      const int64_t left = lefts[static_cast<size_t>(r)];
+      int32_t fromX = static_cast<int32_t>(left >> 2) - ruled(bx, r);
+      if (r == stride.x)
+        fromX += twice(x, bx);
+      if (r == std::abs(bx - y))
+        fromX += twice(y, bx);
+      // This A's exercises of the step come before own by dx: those with
+      // B.z within the bounds and on none of V.
+      const int32_t sooner = dx < ownDx && z != bx;
+      const int32_t mineX = static_cast<int32_t>(left & 3) - int32_t{r == std::abs(bx - z)};
+      auto pairWith = [&](int32_t dy) {
+        const int32_t by = y + dy;
         if (by < lower || by > upper || by == x || by == bx)
-          continue;
-        if (twice || r == legs.y || r == std::abs(x - by) || r == std::abs(bx - by)) {
-          for (int64_t dz : {r, -r})
-            count += stepBelow(fitOf(index, x, y, dx, dy, dz), a, dx, dy, dz, legs.parts, own);
-          continue;
-        }
+          return 0;
+        int32_t pair = fromX - ruled(by, r);
+        if (sooner && z != by)
+          pair += mineX - int32_t{r == std::abs(by - z)};
+        if (r == stride.y)
+          pair += twice(y, by);
+        if (r == std::abs(by - x))
+          pair += twice(x, by);
+        if (r == std::abs(bx - by))
+          pair += twice(bx, by);
+        return pair;
+      };
+      count += int64_t{times} * (pairWith(stride.y) + pairWith(-stride.y));
+    }
+  }
+  // The steps with own's dx, one n and one sign at a time.
+  if (own == nullptr || filter.direction * own->dx < 0)
+    return count;
+  const int32_t leg = std::abs(own->dx), bx = x + own->dx;
+  if (bx == y)
+    return count;
+  for (uint32_t i = index.legsUpTo[static_cast<size_t>(leg - 1)];
+       i < index.legsUpTo[static_cast<size_t>(leg)]; ++i) {
+    const Legs &legs = index.legs[i];
+    if (!passes(filter, legs.parts, legs.length))
+      continue;
+    for (int32_t dy : {int32_t{legs.y}, -int32_t{legs.y}}) {
+      const int32_t by = y + dy;
+      if (by < lower || by > upper || by == x || by == bx)
+        continue;
+      for (int32_t dz : {int32_t{legs.z}, -int32_t{legs.z}})
         count +=
-            left[static_cast<size_t>(r)] - byX - ruled(by, r) + mine(dx, dy, bx, by, r, legs.parts);
-      }
+            stepBelow(fitOf(index, x, y, own->dx, dy, dz), a, own->dx, dy, dz, legs.parts, own);
     }
   }
   return count;
 }
 
-// Takes the index, a filter, A.x and A.y (different); fills the row with
-// the exercises that pass per A.z.
-void countFittingAlongZ(ListIndex &index, const ListFilter &filter, int64_t ax, int64_t ay) {
+// Takes the index, a plane, its filter, A.x and A.y (different); fills the
+// row with the exercises that pass per A.z.
+void countFittingAlongZ(ListIndex &index, const PlaneTable &plane, const ListFilter &filter,
+                        int64_t ax, int64_t ay) {
   std::fill(index.row.begin(), index.row.end(), 0);
   const int64_t lower = index.bounds.lower;
-  visitFitting(index, filter, ax, ay, [&](int64_t dx, int64_t dy, int64_t dz, int32_t) {
-    const Fit fit = fitOf(index, ax, ay, dx, dy, dz);
-    addRange(index.row, lower, {.low = fit.low, .high = fit.high}, 1);
-    for (int64_t value : fit.taken) {
-      if (value >= fit.low && value <= fit.high)
-        addRange(index.row, lower, {.low = value, .high = value}, -1);
-      const int64_t before = value - dz;
-      if (before >= fit.low && before <= fit.high && !isTaken(fit, before))
-        addRange(index.row, lower, {.low = before, .high = before}, -1);
-    }
-  });
+  visitFitting(index, plane, filter, ax, ay,
+               [&](int64_t dx, int64_t dy, int64_t dz, int32_t times) {
+                 const Fit fit = fitOf(index, ax, ay, dx, dy, dz);
+                 addRange(index.row, lower, {.low = fit.low, .high = fit.high}, times);
+                 for (int64_t value : fit.taken) {
+                   if (value >= fit.low && value <= fit.high)
+                     addRange(index.row, lower, {.low = value, .high = value}, -times);
+                   const int64_t before = value - dz;
+                   if (before >= fit.low && before <= fit.high && !isTaken(fit, before))
+                     addRange(index.row, lower, {.low = before, .high = before}, -times);
+                 }
+               });
   sumUp(index.row);
 }
 
@@ -772,10 +820,11 @@ HeldPoint &holdPoint(ListIndex &index, PlaneTable &plane, const ListFilter &filt
   int32_t *byStep = byStepOf(index, plane, *chosen);
   const auto size = static_cast<size_t>(2 * index.span + 2);
   std::fill(byStep, byStep + size, 0);
-  visitFitting(index, filter, a[0], a[1], [&](int64_t dx, int64_t dy, int64_t dz, int32_t) {
-    if (fitsAt(fitOf(index, a[0], a[1], dx, dy, dz), dz, a[2]))
-      ++byStep[static_cast<size_t>(dx + index.span + 1)];
-  });
+  visitFitting(index, plane, filter, a[0], a[1],
+               [&](int64_t dx, int64_t dy, int64_t dz, int32_t times) {
+                 if (fitsAt(fitOf(index, a[0], a[1], dx, dy, dz), dz, a[2]))
+                   byStep[static_cast<size_t>(dx + index.span + 1)] += times;
+               });
   for (size_t k = 1; k < size; ++k)
     byStep[k] += byStep[k - 1];
   std::copy(a, a + 3, chosen->point);
@@ -862,7 +911,7 @@ Candidate pickByPlane(ListIndex &index, PlaneTable &plane, const ListFilter &fil
   int64_t ay = index.bounds.lower;
   for (; number > row[ay - index.bounds.lower]; ++ay)
     number -= row[ay - index.bounds.lower];
-  countFittingAlongZ(index, filter, ax, ay);
+  countFittingAlongZ(index, plane, filter, ax, ay);
   const int64_t az = findAlong(index, number);
   const int64_t a[3] = {ax, ay, az};
   HeldPoint &held = holdPoint(index, plane, filter, a, whole - number);
@@ -888,13 +937,13 @@ int64_t rankByPlane(ListIndex &index, PlaneTable &plane, const ListFilter &filte
   for (size_t k = 0; k < plane.asked.size(); k += 3) {
     if (std::equal(a, a + 3, asked + k)) {
       const int64_t before =
-          beforeCell(index, plane, a[0], a[1]) + countBelow(index, filter, a, nullptr);
+          beforeCell(index, plane, a[0], a[1]) + countBelow(index, plane, filter, a, nullptr);
       return rankHeld(index, plane, holdPoint(index, plane, filter, a, before), filter, own);
     }
   }
   std::copy(a, a + 3, plane.asked.data + plane.nextAsked);
   plane.nextAsked = (plane.nextAsked + 3) % plane.asked.size();
-  return beforeCell(index, plane, a[0], a[1]) + countBelow(index, filter, a, &own) + 1;
+  return beforeCell(index, plane, a[0], a[1]) + countBelow(index, plane, filter, a, &own) + 1;
 }
 
 // The third legs listed for one pair of legs.
@@ -1010,6 +1059,38 @@ void prepareList(const SearchBounds &bounds, ListIndex &index) {
       [&](const Legs &legs) { index.legs[--index.legsUpTo[static_cast<size_t>(legs.x)]] = legs; });
   for (size_t k = 0; k <= span; ++k)
     index.legsUpTo[k] = k < span ? index.legsUpTo[k + 1] : static_cast<uint32_t>(legCount);
+  // Within one |dx|: those with |dz| = |dx| or |dy| last, so that the
+  // tests on them in the passes mostly go one way, then by |dy|, |dz| and
+  // n, so that the legs of one stride follow each other.
+  for (size_t k = 1; k <= span; ++k) {
+    std::sort(index.legs.begin() + index.legsUpTo[k - 1], index.legs.begin() + index.legsUpTo[k],
+              [](const Legs &p, const Legs &q) {
+                const bool pEqual = p.z == p.x || p.z == p.y, qEqual = q.z == q.x || q.z == q.y;
+                if (pEqual != qEqual)
+                  return qEqual;
+                return p.y != q.y ? p.y < q.y : p.z != q.z ? p.z < q.z : p.parts < q.parts;
+              });
+  }
+  // The strides: the legs once for all n, in the same order.
+  size_t strideCount = 0;
+  for (size_t k = 0; k < legCount; ++k) {
+    const Legs &legs = index.legs[k];
+    strideCount += k == 0 || legs.x != index.legs[k - 1].x || legs.y != index.legs[k - 1].y ||
+                   legs.z != index.legs[k - 1].z;
+  }
+  resizeZeroed(index.strides, strideCount);
+  resizeZeroed(index.stridesUpTo, span + 1);
+  strideCount = 0;
+  for (size_t k = 0; k < legCount; ++k) {
+    const Legs &legs = index.legs[k];
+    if (k == 0 || legs.x != index.legs[k - 1].x || legs.y != index.legs[k - 1].y ||
+        legs.z != index.legs[k - 1].z) {
+      index.strides[strideCount++] = {.x = legs.x, .y = legs.y, .z = legs.z};
+      ++index.stridesUpTo[static_cast<size_t>(legs.x)];
+    }
+  }
+  for (size_t k = 1; k <= span; ++k)
+    index.stridesUpTo[k] += index.stridesUpTo[k - 1];
   resizeZeroed(index.sameStep, 4 * static_cast<size_t>(sameStep));
   // A point A has at most one exercise per signed step and part count.
   const auto steps = 8 * legCount;
@@ -1018,6 +1099,7 @@ void prepareList(const SearchBounds &bounds, ListIndex &index) {
   // The planes: a cell counts at most (span + 1) * steps exercises, which
   // must fit in 32 bits (3.4 * 10^9 at -1000..100).
   for (PlaneTable &plane : index.planes) {
+    resizeZeroed(plane.times, 0);
     resizeZeroed(plane.cells, 0);
     resizeZeroed(plane.firsts, 0);
     resizeZeroed(plane.held, 0);
@@ -1027,6 +1109,7 @@ void prepareList(const SearchBounds &bounds, ListIndex &index) {
   const bool planes = steps > 0 && (span + 1) * steps < (uint64_t{1} << 32);
   resizeZeroed(index.planes, planes ? kPlaneTables : 0);
   for (PlaneTable &plane : index.planes) {
+    resizeZeroed(plane.times, strideCount);
     resizeZeroed(plane.cells, (span + 2) * (span + 2));
     resizeZeroed(plane.firsts, span + 2);
     resizeZeroed(plane.held, kHeldPoints);

@@ -65,6 +65,14 @@ struct Legs {
   int16_t length;
 };
 
+// The legs of a step n * d up to its signs, |dx|, |dy|, |dz|, once for
+// all the n that make it: their exercises at a point are the same.
+struct Stride {
+  int16_t x;
+  int16_t y;
+  int16_t z;
+};
+
 // The exercises that pass one filter below each A.x, and when they were
 // last asked for.
 struct FirstsTable {
@@ -95,6 +103,7 @@ constexpr int kHeldPoints = 128;
 struct PlaneTable {
   ListFilter filter;
   uint64_t used;             // 0: holds nothing yet
+  HeapArray<uint8_t> times;  // per stride, how many of its n pass the filter
   HeapArray<uint32_t> cells; // at (A.x - lower) * (span + 2) + A.y - lower
   HeapArray<int64_t> firsts; // exercises with A.x below lower + k, k = 0..span + 1
   HeapArray<HeldPoint> held; // kHeldPoints of them, the least recently used replaced
@@ -125,8 +134,10 @@ struct ListIndex {
   uint64_t clock;                  // counts the tables asked for
   HeapArray<Offset> offsets;       // room for every signed step: the exercises of one A
   HeapArray<int64_t> lengthCounts; // counts per part distance
-  HeapArray<Legs> legs;            // every step up to signs, by |dx| ascending
+  HeapArray<Legs> legs;            // every step up to signs, by |dx|, then as strides
   HeapArray<uint32_t> legsUpTo;    // legs with |dx| <= k, k = 0..span
+  HeapArray<Stride> strides;       // the legs once for all n, in their order
+  HeapArray<uint32_t> stridesUpTo; // strides with |dx| <= k, k = 0..span
   HeapArray<PlaneTable> planes;    // kPlaneTables of them, or none
   HeapArray<uint32_t> diagonals;   // room to build a plane
   HeapArray<Offset> sameStep;      // room for the exercises of one A with one dx
