@@ -14,11 +14,45 @@
 // counts: the count of a step is the same for every order of its legs (the
 // axes trade places) and for the reversed step (the twin), so four signs
 // per triple suffice. For -100..100 that is 2,318 pairs (triple, n), so
-// 9,272 steps of at most 61 terms each. A pick counts per A.x (once per
-// filter) over every signed step (95,016 at -100..100), then per A.y for
-// its A.x over them again, then per A.z over those that fit A.x and A.y,
-// and takes its exercise among those of the one A it lands on. Both grow
-// with the square of the span: the steps with legs up to span / n.
+// 9,272 steps of at most 61 terms each.
+//
+// A pick or a rank narrows down A.x, then A.y, then A.z, then the
+// exercise among those of its one A (by B.x, B.y, B.z, n). How depends on
+// how many signed steps pass the filter (95,016 for the whole list at
+// -100..100, 3,048,312 at -1000..100; a stratum has a few dozen to some
+// thousands):
+//
+// - Few (below wideFrom, span^2 / 8): a table of the exercises per A.x,
+//   kept for the last 64 such filters; per call a pass over the steps for
+//   A.x (per A.y) and one for A.x and A.y (per A.z, keeping the steps that
+//   fit), and the exercises of the one A ordered.
+// - Many: a plane, the exercises per (A.x, A.y), kept for the last two
+//   such filters. Each term of a step is a rectangle or a diagonal
+//   segment in (A.x, A.y), so one pass over the steps with dx > 0 (the
+//   others mirror them through the centre of the box) adds differences to
+//   two arrays, summed once along rows and columns and once along
+//   diagonals. It costs about as much as two passes of the first kind, and
+//   each call then finds A.x and A.y in the plane, in O(span). The steps
+//   are visited as strides, their legs once for all the n that make them
+//   (7,635 for the 11,877 legs at -100..100): a stride's exercises at a
+//   point are the same for each n. A.z then takes one pass over the
+//   strides that fit A.x and A.y: a pick counts them per A.z; a rank adds
+//   up, per stride and both signs of dz at once, the z below A.z less
+//   those that A.x, A.y (per |dz|, once a call), B.x and B.y rule out
+//   (countBelow), some 0.13 ms at -100..100 and 4 ms at -1000..100.
+// - The exercises of one A, per dx, are held for the last 128 points
+//   picked, or ranked twice among the last 128 ranks (per plane): the
+//   list's order asks for the numbers S, S + T, S + 2 T, ... of K places
+//   on each of a run of sheets, so the next sheet's exercise at a place is
+//   mostly at the same A. Such a call takes the exercises of A with one dx
+//   alone, and orders them.
+//
+// Memory, all of it allocated by prepareList: at -100..100 2.1 MB, at
+// -1000..100 50 MB. Of that, 24 MB is room for the exercises of one A of a
+// filter of few steps, reached only up to what such a filter has; the two
+// planes with the room to build one are 15 MB (4 bytes a cell: a cell
+// counts at most (span + 1) * steps < 2^32 exercises), the legs and
+// strides 5 MB, the held points 2 MB, the triples 2 MB.
 #include "list_index.h"
 
 #include "squares.h"
