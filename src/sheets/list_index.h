@@ -132,7 +132,7 @@ struct ListIndex {
   HeapArray<int64_t> row;          // a row of counts along one axis
   HeapArray<FirstsTable> tables;   // kFirstsTables of them, the least recently used replaced
   uint64_t clock;                  // counts the tables asked for
-  HeapArray<Offset> offsets;       // room for every signed step: the exercises of one A
+  HeapArray<Offset> offsets;       // room for every signed step (its size is their count)
   HeapArray<int64_t> lengthCounts; // counts per part distance
   HeapArray<Legs> legs;            // every step up to signs, by |dx|, then as strides
   HeapArray<uint32_t> legsUpTo;    // legs with |dx| <= k, k = 0..span
@@ -141,7 +141,8 @@ struct ListIndex {
   HeapArray<PlaneTable> planes;    // kPlaneTables of them, or none
   HeapArray<uint32_t> diagonals;   // room to build a plane
   HeapArray<Offset> sameStep;      // room for the exercises of one A with one dx
-  int64_t wideFrom;                // filters with at least this many steps get a plane
+  int64_t wideFrom; // filters with at least this many steps get a plane: (span + 1)^2 / 8
+                    // as prepared, 0 for every filter, INT64_MAX for none
 };
 
 // Takes bounds (upper at most kMaxUpperBound, a span of at most 5000: N
