@@ -59,6 +59,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -756,12 +757,11 @@ int64_t countBelow(ListIndex &index, const PlaneTable &plane, const ListFilter &
     const int32_t reach = std::min<int32_t>(sx > 0 ? upper - x : x - lower, index.span);
     if (reach <= 0)
       continue;
-    const uint32_t end = index.stridesUpTo[static_cast<size_t>(reach)];
-    for (uint32_t i = 0; i < end; ++i) {
+    auto countStride = [&](uint32_t i) {
       const Stride &stride = index.strides[i];
       const int32_t times = plane.times[i], r = stride.z, dx = sx * stride.x, bx = x + dx;
       if (times == 0 || bx == y || dx == ownDx)
-        continue;
+        return;
       const int64_t left = lefts[static_cast<size_t>(r)];
       int32_t fromX = static_cast<int32_t>(left >> 2) - ruled(bx, r);
       if (r == stride.x)
@@ -788,6 +788,17 @@ int64_t countBelow(ListIndex &index, const PlaneTable &plane, const ListFilter &
         return pair;
       };
       count += int64_t{times} * (pairWith(stride.y) + pairWith(-stride.y));
+    };
+    // Within one |dx| the strides go by |dy|, in two runs: those too long
+    // for either sign of dy end each run.
+    const int32_t reachY = std::max(upper - y, y - lower);
+    for (int32_t leg = 1; leg <= reach; ++leg) {
+      const auto at = static_cast<size_t>(leg);
+      for (const auto &[from, to] : {std::pair{index.stridesUpTo[at - 1], index.twiceFrom[at]},
+                                     std::pair{index.twiceFrom[at], index.stridesUpTo[at]}}) {
+        for (uint32_t i = from; i < to && index.strides[i].y <= reachY; ++i)
+          countStride(i);
+      }
     }
   }
   // The steps with own's dx, one n and one sign at a time.
@@ -1125,6 +1136,16 @@ void prepareList(const SearchBounds &bounds, ListIndex &index) {
   }
   for (size_t k = 1; k <= span; ++k)
     index.stridesUpTo[k] += index.stridesUpTo[k - 1];
+  // Where those with |dz| = |dx| or |dy| begin among the strides of each
+  // |dx|.
+  resizeZeroed(index.twiceFrom, span + 1);
+  for (size_t k = 1; k <= span; ++k) {
+    uint32_t at = index.stridesUpTo[k - 1];
+    while (at < index.stridesUpTo[k] && index.strides[at].z != index.strides[at].x &&
+           index.strides[at].z != index.strides[at].y)
+      ++at;
+    index.twiceFrom[k] = at;
+  }
   resizeZeroed(index.sameStep, 4 * static_cast<size_t>(sameStep));
   // A point A has at most one exercise per signed step and part count.
   const auto steps = 8 * legCount;

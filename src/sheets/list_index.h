@@ -138,6 +138,7 @@ struct ListIndex {
   HeapArray<uint32_t> legsUpTo;    // legs with |dx| <= k, k = 0..span
   HeapArray<Stride> strides;       // the legs once for all n, in their order
   HeapArray<uint32_t> stridesUpTo; // strides with |dx| <= k, k = 0..span
+  HeapArray<uint32_t> twiceFrom;   // per |dx|, its first stride with |dz| = |dx| or |dy|
   HeapArray<PlaneTable> planes;    // kPlaneTables of them, or none
   HeapArray<uint32_t> diagonals;   // room to build a plane
   HeapArray<Offset> sameStep;      // room for the exercises of one A with one dx
