@@ -1260,6 +1260,11 @@ int64_t numberOf(ListIndex &index, const Candidate &candidate) {
   return rankInList(index, everyExercise(), candidate);
 }
 
+int64_t costOfCalls(const ListIndex &index, int64_t calls) {
+  const auto steps = static_cast<int64_t>(index.offsets.size());
+  return steps + calls * (steps / 10 + 1);
+}
+
 int64_t countList(const SearchBounds &bounds, const ListFilter &filter) {
   ListIndex index;
   prepareList(bounds, index);

@@ -172,6 +172,16 @@ int64_t rankInList(ListIndex &index, const ListFilter &filter, const Candidate &
 // returns its number (1 to N) in the whole list.
 int64_t numberOf(ListIndex &index, const Candidate &candidate);
 
+// Takes a prepared index and how many picks and ranks under the whole
+// list (or another filter of many steps) are coming; returns about what
+// they cost, counted in exercises that the walk of the search would find
+// in the same time: the plane, once, about as many as there are signed
+// steps, and each call about a tenth of them (a rank of an exercise at
+// another point less). Measured at -10..10 to -20..20: the walk 60 to
+// 70 ns an exercise, a pick 4.3 to 17 us for 648 to 3,072 steps. A caller
+// may weigh it against N to choose between the calls and one walk.
+int64_t costOfCalls(const ListIndex &index, int64_t calls);
+
 // The same, each preparing an index of its own for one call.
 int64_t countList(const SearchBounds &bounds, const ListFilter &filter);
 int listStrata(const SearchBounds &bounds, const ListFilter &filter, Stratum *out, int capacity);
