@@ -39,7 +39,7 @@
 //   strides that fit A.x and A.y: a pick counts them per A.z; a rank adds
 //   up, per stride and both signs of dz at once, the z below A.z less
 //   those that A.x, A.y (per |dz|, once a call), B.x and B.y rule out
-//   (countBelow), some 0.13 ms at -100..100 and 4 ms at -1000..100.
+//   (countBelow), some 0.1 ms at -100..100 and 3 ms at -1000..100.
 // - The exercises of one A, per dx, are held for the last 128 points
 //   picked, or ranked twice among the last 128 ranks (per plane): the
 //   list's order asks for the numbers S, S + T, S + 2 T, ... of K places
