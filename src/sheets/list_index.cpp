@@ -501,20 +501,20 @@ void buildPlane(ListIndex &index, PlaneTable &plane, const ListFilter &filter) {
   auto cell = [&](int64_t x, int64_t y) {
     return static_cast<size_t>((x - lower) * wide + y - lower);
   };
-  uint32_t weight = 1; // the n of the stride visited
-  auto rect = [&](Range xs, Range ys, int64_t times) {
+  uint32_t times = 1; // how many n of the stride visited pass
+  auto rect = [&](Range xs, Range ys, int64_t weight) {
     if (sizeOf(xs) == 0 || sizeOf(ys) == 0)
       return;
-    const auto w = static_cast<uint32_t>(times) * weight;
+    const auto w = static_cast<uint32_t>(weight) * times;
     cells[cell(xs.low, ys.low)] += w;
     cells[cell(xs.low, ys.high + 1)] -= w;
     cells[cell(xs.high + 1, ys.low)] -= w;
     cells[cell(xs.high + 1, ys.high + 1)] += w;
   };
-  auto diagonal = [&](int64_t c, Range xs, int64_t times) {
+  auto diagonal = [&](int64_t c, Range xs, int64_t weight) {
     if (sizeOf(xs) == 0)
       return;
-    const auto w = static_cast<uint32_t>(times) * weight;
+    const auto w = static_cast<uint32_t>(weight) * times;
     diagonals[cell(xs.low, xs.low - c)] += w;
     diagonals[cell(xs.high + 1, xs.high + 1 - c)] -= w;
   };
@@ -538,20 +538,20 @@ void buildPlane(ListIndex &index, PlaneTable &plane, const ListFilter &filter) {
                                signs & 4 ? -stride.z : stride.z};
       if ((mirrored && step[0] < 0) || filter.direction * step[0] < 0)
         continue;
-      weight = plane.times[i];
+      times = plane.times[i];
       visitPlaneTerms(planesOf(index.bounds, step), rect, diagonal);
     }
   }
   const auto side = static_cast<size_t>(span + 1), row = static_cast<size_t>(wide);
   for (size_t i = 0; i < side; ++i) {
     for (size_t j = 0; j < side; ++j) {
-      uint32_t &cell = cells[i * row + j];
+      uint32_t &sum = cells[i * row + j];
       if (i > 0)
-        cell += cells[(i - 1) * row + j];
+        sum += cells[(i - 1) * row + j];
       if (j > 0)
-        cell += cells[i * row + j - 1];
+        sum += cells[i * row + j - 1];
       if (i > 0 && j > 0)
-        cell -= cells[(i - 1) * row + j - 1];
+        sum -= cells[(i - 1) * row + j - 1];
       if (i > 0 && j > 0)
         diagonals[i * row + j] += diagonals[(i - 1) * row + j - 1];
     }
@@ -703,10 +703,11 @@ int64_t stepBelow(const Fit &fit, const int64_t a[3], int64_t dx, int64_t dy, in
   return below;
 }
 
-// Takes the index, a filter, A and one of its exercises or nullptr;
-// returns how many exercises that pass the filter have the A.x and A.y of
-// A and a smaller A.z, or A itself and come before that exercise: as
-// stepBelow summed over the steps that fit, with both signs of dz at once.
+// Takes the index, a plane, its filter, A and one of its exercises or
+// nullptr; returns how many exercises that pass the filter have the A.x
+// and A.y of A and a smaller A.z, or A itself and come before that
+// exercise: as stepBelow summed over the strides that fit, times their n,
+// with both signs of dz at once.
 // A step rules out the z on A.x, A.y, B.x, B.y (the values V) and those
 // whose B.z is on one of them (V - dz). What A.x, A.y and A.z rule out
 // depends on |dz| alone and is counted once per call. A z ruled out twice
@@ -718,9 +719,10 @@ int64_t countBelow(ListIndex &index, const PlaneTable &plane, const ListFilter &
   const int32_t lower = index.bounds.lower, upper = index.bounds.upper;
   const auto x = static_cast<int32_t>(a[0]), y = static_cast<int32_t>(a[1]),
              z = static_cast<int32_t>(a[2]);
-  // Whether value is a z below A.z that a step with that dz allows. The
-  // tests below are written with & and without branches: which way they
-  // go depends on the data, and a branch that guesses wrong costs more.
+  // Whether value is a z below A.z that a step with that dz allows. Here
+  // and in ruled the tests are joined with & rather than &&: which way
+  // they go depends on the data, and a branch that guesses wrong costs
+  // more than the tests.
   auto allows = [&](int32_t value, int32_t dz) {
     return int32_t{value >= std::max(lower, lower - dz)} &
            int32_t{value <= std::min({upper, upper - dz, z - 1})};
