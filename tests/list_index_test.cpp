@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -87,9 +88,15 @@ bool passes(const ListFilter &filter, const Candidate &c) {
          (filter.direction == kAnyDirection || (c.b.x - c.a.x) * filter.direction > 0);
 }
 
+// The ways the index reads a filter: by a plane for every filter, for
+// those of many steps (as prepared), or for none.
+constexpr int64_t kPlaneForEvery = 0;
+constexpr int64_t kPlaneForNone = INT64_MAX;
+
 // Every pick, under a filter, is the walk's exercise of the same number
 // among those that pass, and the rank of each under the filter is that
 // number; the number of each in the whole list is its place in the walk.
+// So in each way of reading the filters.
 TEST(ListIndex, PicksEveryExerciseAsTheWalk) {
   ListFilter threeParts = everyExercise();
   std::fill(threeParts.parts, threeParts.parts + kDivisionPointCapacity, false);
@@ -117,23 +124,67 @@ TEST(ListIndex, PicksEveryExerciseAsTheWalk) {
       {{-7, 7}, stratum},         {{-5, 5}, twoOrFour},
   };
   static ListIndex index;
-  for (const auto &c : cases) {
-    std::vector<Candidate> walk;
-    searchEveryCandidate(c.bounds, keep, &walk);
-    prepareList(c.bounds, index);
-    int64_t number = 0;
-    for (size_t place = 0; place < walk.size(); ++place) {
-      if (!passes(c.filter, walk[place]))
-        continue;
-      ++number;
-      ASSERT_EQ(keyOf(pickExercise(index, c.filter, number)), keyOf(walk[place]))
-          << c.bounds.lower << ".." << c.bounds.upper << " #" << number;
-      ASSERT_EQ(rankInList(index, c.filter, walk[place]), number)
-          << c.bounds.lower << ".." << c.bounds.upper << " #" << number;
-      ASSERT_EQ(numberOf(index, walk[place]), static_cast<int64_t>(place + 1));
+  for (const int64_t wideFrom : {kPlaneForEvery, int64_t{-1}, kPlaneForNone}) {
+    for (const auto &c : cases) {
+      std::vector<Candidate> walk;
+      searchEveryCandidate(c.bounds, keep, &walk);
+      prepareList(c.bounds, index);
+      if (wideFrom >= 0)
+        index.wideFrom = wideFrom;
+      int64_t number = 0;
+      for (size_t place = 0; place < walk.size(); ++place) {
+        if (!passes(c.filter, walk[place]))
+          continue;
+        ++number;
+        ASSERT_EQ(keyOf(pickExercise(index, c.filter, number)), keyOf(walk[place]))
+            << c.bounds.lower << ".." << c.bounds.upper << " #" << number << " from " << wideFrom;
+        ASSERT_EQ(rankInList(index, c.filter, walk[place]), number)
+            << c.bounds.lower << ".." << c.bounds.upper << " #" << number << " from " << wideFrom;
+        ASSERT_EQ(numberOf(index, walk[place]), static_cast<int64_t>(place + 1))
+            << c.bounds.lower << ".." << c.bounds.upper << " from " << wideFrom;
+      }
+      EXPECT_GT(number, 0);
+      EXPECT_EQ(countList(index, c.filter), number);
     }
-    EXPECT_GT(number, 0);
-    EXPECT_EQ(countList(index, c.filter), number);
+  }
+}
+
+// A run of sheets in the list's order asks for the numbers S, S + T,
+// S + 2 T, ... of each sheet in turn, each point asked for again at the
+// next sheet: with fewer points a sheet than the index holds at once, and
+// with more. Each pick, and each number asked for right after it (at each
+// point again one sheet later, and so held), is the walk's; with a filter
+// of part counts too, as with --teile.
+TEST(ListIndex, PicksSheetAfterSheetAsTheWalk) {
+  const SearchBounds bounds{-7, 7};
+  std::vector<Candidate> walk;
+  searchEveryCandidate(bounds, keep, &walk);
+  ListFilter twoOrThree = everyExercise();
+  std::fill(twoOrThree.parts, twoOrThree.parts + kDivisionPointCapacity, false);
+  twoOrThree.parts[2] = twoOrThree.parts[3] = true;
+  static ListIndex index;
+  for (const int64_t perSheet : {int64_t{kHeldPoints} - 28, int64_t{kHeldPoints} + 72}) {
+    for (const ListFilter &filter : {everyExercise(), twoOrThree}) {
+      std::vector<size_t> passing;
+      for (size_t place = 0; place < walk.size(); ++place) {
+        if (passes(filter, walk[place]))
+          passing.push_back(place);
+      }
+      const auto total = static_cast<int64_t>(passing.size());
+      const int64_t sheets = total / perSheet;
+      ASSERT_GT(sheets, 3);
+      prepareList(bounds, index);
+      index.wideFrom = kPlaneForEvery;
+      for (int64_t sheet = 1; sheet <= 4; ++sheet) {
+        for (int64_t number = sheet; number <= total; number += sheets) {
+          const size_t place = passing[static_cast<size_t>(number - 1)];
+          ASSERT_EQ(keyOf(pickExercise(index, filter, number)), keyOf(walk[place]))
+              << perSheet << " a sheet, sheet " << sheet << " #" << number;
+          ASSERT_EQ(numberOf(index, walk[place]), static_cast<int64_t>(place + 1))
+              << perSheet << " a sheet, sheet " << sheet << " #" << number;
+        }
+      }
+    }
   }
 }
 
@@ -254,6 +305,42 @@ TEST(ListIndex, PicksNeighboursInOrderBeyondTheWalk) {
       EXPECT_TRUE(evaluateCandidate(second, exercise)) << number + 1;
       EXPECT_LT(keyOf(first), keyOf(second)) << number;
       EXPECT_EQ(numberOf(index, first), number);
+    }
+  }
+}
+
+// Beyond the walk's reach, at -100..100 and at the lowest lower bound, the
+// planes read as the index reads without them: a sample of picks spread
+// over the list, the first and the last among them, with their ranks and
+// numbers, under the whole list, a filter of part counts and, at
+// -100..100, one direction (a plane without its mirror).
+TEST(ListIndex, ReadsByPlanesAsWithoutBeyondTheWalk) {
+  ListFilter twoOrThree = everyExercise();
+  std::fill(twoOrThree.parts, twoOrThree.parts + kDivisionPointCapacity, false);
+  twoOrThree.parts[2] = twoOrThree.parts[3] = true;
+  ListFilter rising = everyExercise();
+  rising.direction = kRising;
+  const struct {
+    SearchBounds bounds;
+    int64_t samples;
+    std::vector<ListFilter> filters;
+  } cases[] = {{{-100, 100}, 24, {everyExercise(), twoOrThree, rising}},
+               {{kMinLowerBound, 100}, 2, {everyExercise(), twoOrThree}}};
+  static ListIndex planes, none;
+  for (const auto &c : cases) {
+    prepareList(c.bounds, planes);
+    prepareList(c.bounds, none);
+    none.wideFrom = kPlaneForNone;
+    for (const ListFilter &filter : c.filters) {
+      const int64_t total = countList(planes, filter);
+      for (int64_t k = 0; k <= c.samples; ++k) {
+        const int64_t number = 1 + (total - 1) / c.samples * k;
+        const Candidate picked = pickExercise(planes, filter, number);
+        ASSERT_EQ(keyOf(picked), keyOf(pickExercise(none, filter, number)))
+            << c.bounds.lower << ".." << c.bounds.upper << " #" << number;
+        EXPECT_EQ(rankInList(planes, filter, picked), number) << number;
+        EXPECT_EQ(numberOf(planes, picked), numberOf(none, picked)) << number;
+      }
     }
   }
 }

@@ -46,12 +46,31 @@ struct LegTriple {
   int32_t order[6][3]; // the legs as (|dx|, |dy|, |dz|), each order once
 };
 
-// One exercise of a point A, as its step n * d and n.
+// One exercise of a point A, as its step n * d and n. Every value is at
+// most the span (5000) in size.
 struct Offset {
-  int32_t dx;
-  int32_t dy;
-  int32_t dz;
-  int32_t parts;
+  int16_t dx;
+  int16_t dy;
+  int16_t dz;
+  int16_t parts;
+};
+
+// A step n * d up to its signs: n times the legs, in one order, n and the
+// length of d.
+struct Legs {
+  int16_t x;
+  int16_t y;
+  int16_t z;
+  int16_t parts;
+  int16_t length;
+};
+
+// The legs of a step n * d up to its signs, |dx|, |dy|, |dz|, once for
+// all the n that make it: their exercises at a point are the same.
+struct Stride {
+  int16_t x;
+  int16_t y;
+  int16_t z;
 };
 
 // The exercises that pass one filter below each A.x, and when they were
@@ -66,20 +85,65 @@ struct FirstsTable {
 // list's and those of a few dozen strata, each several times.
 constexpr int kFirstsTables = 64;
 
-// What the counts and picks of one pair of bounds share: the legs, and the
-// exercises per A.x of the filters last used. Everything is allocated by
-// prepareList; the calls below allocate nothing.
+// One point A whose exercises that pass a plane's filter are kept per dx.
+struct HeldPoint {
+  int64_t point[3];
+  int64_t before; // the exercises that pass before A
+  int64_t count;  // A's exercises that pass
+  uint64_t used;  // 0: holds nothing yet
+};
+
+// How many points a plane holds: a run of sheets in the list's order asks
+// for the K places of each sheet in turn, and K is at most 100.
+constexpr int kHeldPoints = 128;
+
+// The exercises that pass a filter of many steps per (A.x, A.y), and those
+// of the points last picked or ranked twice, for the picks and ranks that
+// follow there.
+struct PlaneTable {
+  ListFilter filter;
+  uint64_t used;             // 0: holds nothing yet
+  HeapArray<uint8_t> times;  // per stride, how many of its n pass the filter
+  HeapArray<uint32_t> cells; // at (A.x - lower) * (span + 2) + A.y - lower
+  HeapArray<int64_t> firsts; // exercises with A.x below lower + k, k = 0..span + 1
+  HeapArray<HeldPoint> held; // kHeldPoints of them, the least recently used replaced
+  HeapArray<int32_t> byStep; // per held point, its exercises with dx below k - span,
+                             // k = 0..2 span + 1
+  HeapArray<int64_t> asked;  // the A of the last kHeldPoints ranks not held, 3 each
+  size_t nextAsked;
+};
+
+// How many filters keep their plane: the list's own, and one more (the
+// part counts of a sheet) whose exercises are numbered in the list's.
+constexpr int kPlaneTables = 2;
+
+// What the counts and picks of one pair of bounds share: the legs, the
+// exercises per A.x of the filters last used and, for filters of many
+// steps, per (A.x, A.y). Everything is allocated by prepareList; the calls
+// below allocate nothing.
 struct ListIndex {
   SearchBounds bounds;
   int64_t span; // upper - lower
   int32_t minParts;
   int32_t maxParts;
-  HeapArray<LegTriple> triples;  // by their largest leg, ascending
-  HeapArray<int64_t> row;        // a row of counts along one axis
-  HeapArray<FirstsTable> tables; // kFirstsTables of them, the least recently used replaced
-  uint64_t clock;                // counts the tables asked for
-  HeapArray<Offset> offsets;     // the exercises of one A
-  HeapArray<int64_t> byLength;
+  HeapArray<LegTriple> triples;    // by their largest leg, ascending
+  HeapArray<int32_t> byLength;     // the triples by length, as indices into triples
+  HeapArray<int32_t> lengthStart;  // where each length starts in byLength, 0..longest + 1
+  HeapArray<int64_t> row;          // a row of counts along one axis
+  HeapArray<FirstsTable> tables;   // kFirstsTables of them, the least recently used replaced
+  uint64_t clock;                  // counts the tables asked for
+  HeapArray<Offset> offsets;       // room for every signed step (its size is their count)
+  HeapArray<int64_t> lengthCounts; // counts per part distance
+  HeapArray<Legs> legs;            // every step up to signs, by |dx|, then as strides
+  HeapArray<uint32_t> legsUpTo;    // legs with |dx| <= k, k = 0..span
+  HeapArray<Stride> strides;       // the legs once for all n, in their order
+  HeapArray<uint32_t> stridesUpTo; // strides with |dx| <= k, k = 0..span
+  HeapArray<uint32_t> twiceFrom;   // per |dx|, its first stride with |dz| = |dx| or |dy|
+  HeapArray<PlaneTable> planes;    // kPlaneTables of them, or none
+  HeapArray<uint32_t> diagonals;   // room to build a plane
+  HeapArray<Offset> sameStep;      // room for the exercises of one A with one dx
+  int64_t wideFrom; // filters with at least this many steps get a plane: (span + 1)^2 / 8
+                    // as prepared, 0 for every filter, INT64_MAX for none
 };
 
 // Takes bounds (upper at most kMaxUpperBound, a span of at most 5000: N
@@ -107,6 +171,16 @@ int64_t rankInList(ListIndex &index, const ListFilter &filter, const Candidate &
 // Takes a prepared index and an accepted candidate within its bounds;
 // returns its number (1 to N) in the whole list.
 int64_t numberOf(ListIndex &index, const Candidate &candidate);
+
+// Takes a prepared index and how many picks and ranks under the whole
+// list (or another filter of many steps) are coming; returns about what
+// they cost, counted in exercises that the walk of the search would find
+// in the same time: the plane, once, about as many as there are signed
+// steps, and each call about a tenth of them (a rank of an exercise at
+// another point less). Measured at -10..10 to -20..20: the walk 60 to
+// 70 ns an exercise, a pick 4.3 to 17 us for 648 to 3,072 steps. A caller
+// may weigh it against N to choose between the calls and one walk.
+int64_t costOfCalls(const ListIndex &index, int64_t calls);
 
 // The same, each preparing an index of its own for one call.
 int64_t countList(const SearchBounds &bounds, const ListFilter &filter);
