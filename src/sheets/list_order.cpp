@@ -56,8 +56,8 @@ void gatherSheets(const SearchBounds &bounds, const Listing &listing, const Part
   for (int64_t sheet = first; sheet <= last; ++sheet)
     wanted += sheetSize(listing, sheet);
   ListIndex &list = preparedIndex(bounds);
-  const auto steps = static_cast<int64_t>(list.offsets.size());
-  if (wanted * steps * kPickCost < listing.whole) {
+  // A pick each, and with a filter a number too.
+  if (costOfCalls(list, filter.given ? 2 * wanted : wanted) < listing.whole) {
     const ListFilter passing = listFilterOf(filter);
     int64_t done = 0;
     for (int64_t sheet = first; sheet <= last; ++sheet) {

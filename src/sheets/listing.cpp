@@ -210,8 +210,7 @@ bool numberIfKept(int64_t number, const Candidate &candidate, void *context) {
 void numberKept(const SearchBounds &bounds, int64_t whole, KeptExercise *kept, int64_t count,
                 const Progress &progress) {
   ListIndex &list = preparedIndex(bounds);
-  const auto steps = static_cast<int64_t>(list.offsets.size());
-  if (count * steps * kPickCost < whole) {
+  if (costOfCalls(list, count) < whole) {
     for (int64_t i = 0; i < count; ++i) {
       if (progress.report != nullptr)
         progress.report(i, count, progress.context);

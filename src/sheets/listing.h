@@ -77,12 +77,6 @@ void decideNone(const Exercise &exercise, void *context);
 // same one for every caller until other bounds are asked for.
 ListIndex &preparedIndex(const SearchBounds &bounds);
 
-// A pick takes about 80 ns per step of the index (at -20..20, 10 picks
-// over 3,072 steps in 2.4 ms), the walk that numbers the list about 24 ns
-// per exercise (0.57 s for its 23,747,424): picks are cheaper while the
-// exercises wanted times the steps times 4 stay below N.
-constexpr int64_t kPickCost = 4;
-
 // Takes a filter of part counts; returns it as the index takes it, for
 // either direction and any part distance.
 ListFilter listFilterOf(const PartsFilter &filter);

@@ -306,11 +306,6 @@ bool pickMixed(int64_t number, const Candidate &candidate, void *context) {
   return false;
 }
 
-// Each request picked by formula costs about this many picks: its own,
-// its number (for the requests kept) and, for a segment with more than one
-// n, the rank of each other.
-constexpr int64_t kRankCost = 8;
-
 // Takes a mixing, the index and a request; answers it by picks: the
 // exercise of its rank and the place its segment's group names (the ranks
 // of the group counted by formula), as the walk would. Its number waits
@@ -393,8 +388,9 @@ void gatherMixed(const SearchBounds &bounds, const Listing &listing, const Parts
     }
   }
   ListIndex &list = preparedIndex(bounds);
-  const auto steps = static_cast<int64_t>(list.offsets.size());
-  if (m.requestCount * kRankCost * steps * kPickCost < listing.whole) {
+  // Each request costs about a number in the whole list (of those kept:
+  // about half) and picks and ranks in strata, of few steps each.
+  if (costOfCalls(list, m.requestCount) < listing.whole) {
     int64_t wanted = 0;
     for (int64_t sheet = first; sheet <= last; ++sheet)
       wanted += sheetSize(listing, sheet);
