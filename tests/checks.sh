@@ -68,7 +68,7 @@ sheet_command_lines() {
 --von -3 --bis 3 --aufgaben 7 --blatt 2-4 --format html
 --von -4 --bis 4 --alle --format moodle
 --von -3 --bis 3 --alle --ohne-loesungen
---von -10 --bis 10 --aufgaben 100 --blatt 4400-4410 --format html
+--von -10 --bis 10 --aufgaben 100 --blatt 4400-4410 --folge gemischt --format html
 --von 15 --bis 50 --aufgaben 3 --blatt 2 --format moodle
 --von -10 --bis 10 --teile 3-4 --blatt 999-1000 --gruppen --format html
 --von -8 --bis 8 --aufgaben 12 --blatt 5-6 --teile 2,4 --folge liste
