@@ -129,6 +129,10 @@ struct ListFacts {
   long long whole = 0;
 };
 
+// The index of the bounds last asked about, which the wide bounds' facts
+// and their numbers share.
+ListIndex sharedIndex;
+
 // Takes bounds; returns what the list holds: by the search where the list
 // is short, else by the count engine (tested against the search on its
 // own).
@@ -148,7 +152,8 @@ ListFacts factsOf(const SearchBounds &bounds) {
     return facts;
   }
   static Stratum strata[20000];
-  const int count = listStrata(bounds, everyExercise(), strata, 20000);
+  prepareList(bounds, sharedIndex);
+  const int count = listStrata(sharedIndex, everyExercise(), strata, 20000);
   for (int i = 0; i < count; ++i) {
     facts.strata[strata[i].parts][strata[i].partDistance] = strata[i].count;
     facts.whole += strata[i].count;
@@ -211,9 +216,7 @@ void checkClassSet(const ClassSet &c) {
       open.insert(parts);
   }
 
-  static ListIndex index;
-  if (facts.list.empty())
-    prepareList(c.bounds, index);
+  ListIndex &index = sharedIndex;
   std::set<std::array<long long, 7>> seen;
   for (long long s = 0; s < last; ++s) {
     const std::vector<KeyEntry> &key = keys[static_cast<size_t>(s)];
