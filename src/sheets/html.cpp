@@ -9,7 +9,7 @@
 // its foot (the Kennung that makes the sheet again), and a page break
 // after it. Each task's box has lines to work on, and the tasks spread
 // over the pages by the rule of page_plan.h; they stand in two columns
-// where the widest given points of the bounds fit into one, else in one.
+// where every task's given points fit into one, else in one.
 // The teacher's texts wrap onto as many lines as they need, each counted
 // before it is written. No block is split. The style is the same for every
 // sheet, so that the web page can allow it by its hash: the layout varies
@@ -372,14 +372,28 @@ int64_t widestGiven(const Heading &heading) {
   return textWidth(measuredText(), false);
 }
 
-// Takes the heading; returns whether its tasks stand in two columns: where
-// the widest given line of the bounds fits into one, and for the whole
-// list its heading, "Nr. 817 von 4.896", too.
+// Takes an exercise; returns whether its given points fit into a column.
+bool fitsAColumn(const Exercise &exercise) {
+  measured.used = 0;
+  writeGiven(measured, exercise);
+  return widthInMillimetres(textWidth(measuredText(), false), kGivenSize) <= kColumnText;
+}
+
+// Takes the heading; returns whether its tasks stand in two columns: a
+// sheet's where every task's given points fit into one; the whole list's,
+// which goes out as the search finds it, where the widest given points of
+// the bounds fit, and its heading, "Nr. 817 von 4.896", too.
 bool inTwoColumns(const Heading &heading) {
+  if (!heading.all) {
+    for (int64_t i = 0; i < heading.count; ++i) {
+      evaluateCandidate(heading.exercises[i].candidate, scratchExercise);
+      if (!fitsAColumn(scratchExercise))
+        return false;
+    }
+    return true;
+  }
   if (widthInMillimetres(widestGiven(heading), kGivenSize) > kColumnText)
     return false;
-  if (!heading.all)
-    return true;
   measured.used = 0;
   writeListNumber(measured, heading, heading.listing.whole);
   return widthInMillimetres(textWidth(measuredText(), true), kTaskHeadingSize) <= kColumnText;
@@ -426,12 +440,12 @@ int32_t shortKeyHeight(const int32_t *lines, int64_t count) {
   return height;
 }
 
-// Takes the heading, whether a key begins, the sheet and its pages;
+// Takes whether a key begins, the sheet, its pages and its columns;
 // returns the flow at the top of its first page, below its head.
-Flow firstPage(const Heading &heading, bool key, int64_t sheet, int64_t pages) {
+Flow firstPage(bool key, int64_t sheet, int64_t pages, int32_t columns) {
   return {.key = key,
           .sheet = sheet,
-          .columns = !key && inTwoColumns(heading) ? 2 : 1,
+          .columns = columns,
           .page = 1,
           .pages = pages,
           .column = 0,
@@ -467,7 +481,7 @@ Placed place(Flow &at, int32_t height) {
 // Takes the heading; returns how many pages the key being begun takes,
 // placing its solutions as the writing will.
 int64_t keyPages(const Heading &heading) {
-  Flow dry = firstPage(heading, true, 0, 0);
+  Flow dry = firstPage(true, 0, 0, 1);
   for (int64_t i = 0; i < heading.count; ++i)
     place(dry, solutionHeight(heading, heading.exercises[i].candidate.parts));
   return dry.page;
@@ -587,7 +601,7 @@ void begin(Output &out, const Heading &heading) {
 void beginSheet(Output &out, const Heading &heading, int64_t sheet) {
   startOnOddPage(out, heading);
   head = headOf(heading, sheet, false);
-  flow = firstPage(heading, false, sheet, 0);
+  flow = firstPage(false, sheet, 0, inTwoColumns(heading) ? 2 : 1);
   if (heading.all) {
     flow.pages = 0;
   } else {
@@ -698,7 +712,7 @@ void beginShortKey(Output &out, const Heading &heading, int64_t sheet) {
   if (!shortPageOpen) {
     startOnOddPage(out, heading);
     head = {};
-    flow = firstPage(heading, true, sheet, 0);
+    flow = firstPage(true, sheet, 0, 1);
     writeText(out, kKeyStart);
     openPage(out, heading);
     openColumns(out);
@@ -752,7 +766,7 @@ void beginKey(Output &out, const Heading &heading, int64_t sheet) {
   }
   startOnOddPage(out, heading);
   head = headOf(heading, sheet, true);
-  flow = firstPage(heading, true, sheet, heading.all ? 0 : keyPages(heading));
+  flow = firstPage(true, sheet, heading.all ? 0 : keyPages(heading), 1);
   writeText(out, kKeyStart);
   openPage(out, heading);
   writeText(out, kHeaderStart);
