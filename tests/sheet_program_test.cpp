@@ -1063,7 +1063,8 @@ TEST(SheetProgram, WritesTheTeachersHeadInEveryForm) {
         EXPECT_TRUE(flat(key).starts_with(flat(keyHead))) << name << "\n" << key.substr(0, 500);
         size_t widest = 0, width = 0;
         for (char ch : run.output) {
-          width = ch == '\n' || ch == '\f' ? 0 : width + ((ch & 0xC0) != 0x80);
+          if (ch != '\r')
+            width = ch == '\n' || ch == '\f' ? 0 : width + ((ch & 0xC0) != 0x80);
           widest = std::max(widest, width);
         }
         EXPECT_LE(widest, 72u) << name;
@@ -1094,7 +1095,9 @@ TEST(SheetProgram, WritesTheTeachersHeadInEveryForm) {
         const std::string &xml = run.output;
         // Every "]]>" ends a CDATA section: as many as begin.
         EXPECT_EQ(countOf(xml, "]]>"), countOf(xml, "<![CDATA[")) << name;
-        EXPECT_EQ(countOf(xml, "<![CDATA[<p>" + escaped(c.title) + "</p>\n<p>Die Punkte A("), 4u)
+        EXPECT_EQ(countOf(xml, platformLines("<![CDATA[<p>" + escaped(c.title) +
+                                             "</p>\n<p>Die Punkte A(")),
+                  4u)
             << name;
         EXPECT_EQ(xml.find("<script"), std::string::npos) << name;
       }
