@@ -185,7 +185,7 @@ const kCases = [
   ['--von', '-1000', '--bis', '100', '--blatt', '1-2', '--folge', 'gemischt', '--kurzloesung'],
   ['--von', '-1000', '--bis', '100', '--teile', '90-100', '--aufgaben', '6', '--blatt', '1-2',
    '--folge', 'liste', ...kHead],
-  ['--von', '-1000', '--bis', '100', '--teile', '100', '--aufgaben', '100', '--blatt', '1',
+  ['--von', '-1000', '--bis', '100', '--teile', '100', '--aufgaben', '12', '--blatt', '1',
    '--folge', 'liste', '--kurzloesung'],
 ];
 

@@ -1183,6 +1183,8 @@ for (const [name, viewport] of [
     const page = await openPage({viewport});
     await chooseSheet(page, {lower: '-5', upper: '5', perSheet: '10', sheet: '1'});
     await waitForSheet(page, 'fertig');
+    // The preview has loaded once its print copy is there.
+    await page.waitForFunction(() => !document.getElementById('druck-kopie').hidden);
     const layout = await page.evaluate(() => {
       scrollTo(0, 0);
       const box = (id) => document.getElementById(id).getBoundingClientRect();
