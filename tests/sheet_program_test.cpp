@@ -4,6 +4,7 @@
 // HTML page, and the Moodle export read with Moodle's own grammar for
 // cloze questions.
 #include "program.h"
+#include "reference_code.h"
 #include "reference_search.h"
 
 #include <gtest/gtest.h>
@@ -124,9 +125,28 @@ std::vector<std::string> split(const std::string &text, const std::string &separ
   return pieces;
 }
 
+// Takes the bounds, K, the order's digit (gemischt 0, liste 1), the sheet,
+// its group's letter (1 for A) and the part counts kept; returns its
+// Kennung by the rule.
+std::string kennung(int lower, int upper, int perSheet, int order, long long sheet, int group = 0,
+                    const std::set<int> &parts = {}) {
+  ReferenceCode code;
+  code.lower = lower;
+  code.upper = upper;
+  code.perSheet = perSheet;
+  code.order = order;
+  code.sheet = sheet;
+  code.group = group;
+  code.parts = parts;
+  return referenceCode(code);
+}
+
 // The last sheet at -3..3 with two exercises a sheet in the list's order:
 // the 48th of 48, with the exercises numbered 48 and 96, and its key on a
-// page of its own.
+// page of its own. The pupil's sheet has its title, its name, the fields
+// to fill in, the points (n a task), each task headed with its place and
+// points, and its Kennung at the foot; no bounds, no number in the list,
+// no count of sheets. The key keeps the numbers in the list.
 TEST(SheetProgram, WritesASheetAndItsKeyExactly) {
   Finished run = runProgram(
       kSheets, "",
@@ -136,26 +156,31 @@ TEST(SheetProgram, WritesASheetAndItsKeyExactly) {
   // Room to work for n = 2: a line for the step, one for P1, one for the
   // distance, and one more.
   const std::string room = "\n\n\n\n";
+  const std::string code = kennung(-3, 3, 2, 1, 48);
   EXPECT_EQ(
       run.output,
       platformLines("Teilpunkte einer Strecke im Raum\n"
-                    "Blatt 48 von 48 · Grenzen -3 bis 3 · 2 von 96 Aufgaben\n"
-                    "Kennung: --von -3 --bis 3 --aufgaben 2 --blatt 48 --folge liste\n"
+                    "Blatt 48\n"
                     "\n"
                     "Name: ______________  Klasse: ______________  Datum: ______________\n"
+                    "Punkte: ___ / 4\n"
                     "\n"
                     "Teile die Strecke AB in n gleich lange Teile. Gib die Teilpunkte an und\n"
                     "den Abstand benachbarter Teilpunkte.\n"
                     "\n"
-                    "Aufgabe 1 (Nr. 48 von 96)\n"
+                    "Aufgabe 1 (2 Punkte)\n"
                     "A(0 | -1 | 1), B(2 | 3 | -3), n = 2\n" +
                     room +
-                    "Aufgabe 2 (Nr. 96 von 96)\n"
+                    "Aufgabe 2 (2 Punkte)\n"
                     "A(3 | 2 | 1), B(-1 | 0 | -3), n = 2\n" +
-                    room +
-                    "\fLösungen zu Blatt 48 von 48\n"
+                    room + "Kennung: " + code +
+                    "\n"
+                    "\fLösungen zu Blatt 48\n"
+                    "Teilpunkte einer Strecke im Raum\n"
                     "Blatt 48 von 48 · Grenzen -3 bis 3 · 2 von 96 Aufgaben\n"
-                    "Kennung: --von -3 --bis 3 --aufgaben 2 --blatt 48 --folge liste\n"
+                    "Kennung: " +
+                    code +
+                    "\n"
                     "\n"
                     "Nr. 48 (Aufgabe 1)\n"
                     "    Schritt (B − A)/n = (1 | 2 | -2)\n"
@@ -214,10 +239,18 @@ TEST(SheetProgram, WritesRunsOfSheetsThenTheirKeys) {
       const std::string facts = of + " · Grenzen " + std::to_string(c.lower) + " bis " +
                                 std::to_string(c.upper) + " · " + grouped(size) + " von " +
                                 grouped(total) + " Aufgaben\n";
-      EXPECT_TRUE(tasks.starts_with(platformLines("Teilpunkte einer Strecke im Raum\n" + facts)))
+      // The pupil's sheet: no bounds, no number in the list, no count of
+      // sheets.
+      EXPECT_TRUE(tasks.starts_with(
+          platformLines("Teilpunkte einer Strecke im Raum\nBlatt " + grouped(sheet) + "\n\n")))
           << tasks.substr(0, 200);
-      EXPECT_TRUE(key.starts_with(platformLines("Lösungen zu " + of + "\n" + facts))) << of;
+      for (const char *machine : {"Nr.", " von ", "Grenzen", "--"})
+        EXPECT_EQ(tasks.find(machine), std::string::npos) << machine << " on " << of;
+      EXPECT_TRUE(key.starts_with(platformLines("Lösungen zu Blatt " + grouped(sheet) +
+                                                "\nTeilpunkte einer Strecke im Raum\n" + facts)))
+          << of;
       EXPECT_EQ(occurrences(tasks, platformLines("\nAufgabe ")), static_cast<size_t>(size)) << of;
+      long long points = 0;
       EXPECT_EQ(occurrences(key, " (Aufgabe "), static_cast<size_t>(size)) << of;
       // A folded line of points goes on, indented, with a point past P0.
       std::vector<std::string> folded = split(key, platformLines("\n    P"));
@@ -228,9 +261,10 @@ TEST(SheetProgram, WritesRunsOfSheetsThenTheirKeys) {
       for (long long number = sheet; number <= total; number += sheets, ++position) {
         const Exercise &e = list[static_cast<size_t>(number - 1)];
         const std::string nr = "Nr. " + grouped(number);
-        std::string task = platformLines("Aufgabe " + std::to_string(position) + " (" + nr +
-                                         " von " + grouped(total) + ")\n" + given(e) + "\n");
+        std::string task = platformLines("Aufgabe " + std::to_string(position) + " (" +
+                                         std::to_string(e.parts) + " Punkte)\n" + given(e) + "\n");
         EXPECT_NE(tasks.find(task), std::string::npos) << task;
+        points += e.parts;
         std::string points = divisionPoints(e);
         points.pop_back();
         std::string solution =
@@ -238,6 +272,9 @@ TEST(SheetProgram, WritesRunsOfSheetsThenTheirKeys) {
                           "\n    " + points + "\n    " + distances(e) + "\n");
         EXPECT_NE(key.find(solution), std::string::npos) << solution;
       }
+      EXPECT_NE(tasks.find(platformLines("\nPunkte: ___ / " + grouped(points) + "\n")),
+                std::string::npos)
+          << of;
     }
   }
 }
@@ -252,8 +289,8 @@ TEST(SheetProgram, LeavesOutTheKey) {
     const char *format;
     const char *keyStart; // what the key begins with, and only the key holds
   } cases[] = {
-      {"text", "\fLösungen zu Blatt 2 von 12"},
-      {"html", "Lösungen zu Blatt 2 von 12"},
+      {"text", "\fLösungen zu Blatt 2"},
+      {"html", "Lösungen zu Blatt 2<"},
       {"moodle", "<generalfeedback"},
   };
   for (const auto &c : cases) {
@@ -349,8 +386,8 @@ TEST(SheetProgram, WritesASheetOfWideBoundsAsTheWalkNumbersIt) {
     long long position = 1;
     for (const auto &[number, e] : wanted.exercises) {
       const std::string nr = "Nr. " + grouped(number);
-      std::string task = platformLines("Aufgabe " + std::to_string(position) + " (" + nr + " von " +
-                                       grouped(total) + ")\n" + given(e) + "\n");
+      std::string task = platformLines("Aufgabe " + std::to_string(position) + " (" +
+                                       std::to_string(e.parts) + " Punkte)\n" + given(e) + "\n");
       EXPECT_NE(run.output.find(task), std::string::npos) << task;
       // The key: the step, the points (whose line may fold), the distances.
       const std::string points = divisionPoints(e);
@@ -363,53 +400,80 @@ TEST(SheetProgram, WritesASheetOfWideBoundsAsTheWalkNumbersIt) {
           << nr;
     }
     EXPECT_GE(position, 12);
+    // The key names N, on a line that is folded.
+    std::string flat = run.output;
+    std::erase(flat, '\r');
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    EXPECT_NE(flat.find(" · Grenzen -15 bis 15 · " + std::to_string(position - 1) + " von " +
+                        grouped(total) + " Aufgaben"),
+              std::string::npos);
   }
 }
 
-// A task as a sheet prints it: its number in the list, A, B and n.
+// A task as a sheet prints it, with its number in the list from the key:
+// A, B, n and its points.
 struct PrintedTask {
   long long number;
   std::array<long long, 6> points; // A.x, A.y, A.z, B.x, B.y, B.z
   int parts;
+  int value; // its points
 };
 
-// A sheet as printed: its lines of facts and identifier, and its tasks.
+// A sheet as printed: the line of its key that says where it comes from,
+// its Kennung, and its tasks.
 struct PrintedSheet {
   std::string facts;
   std::string identifier;
   std::vector<PrintedTask> tasks;
 };
 
-// Takes the text form of a run of sheets without keys; reads it back as a
-// reader of the pages would, line by line.
+// Takes a page of the text form; returns its lines, without CR.
+std::vector<std::string> linesOf(const std::string &page) {
+  std::vector<std::string> lines = split(page, "\n");
+  for (std::string &line : lines)
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+  return lines;
+}
+
+// Takes the text form of a run of sheets with their keys; reads it back as
+// a reader of the pages would, line by line: each sheet's tasks, with
+// their numbers in the list from the key's entries, and its Kennung, which
+// its key repeats.
 std::vector<PrintedSheet> readSheets(const std::string &output) {
   std::vector<PrintedSheet> sheets;
-  for (const std::string &page : split(output, "\f")) {
-    std::vector<std::string> lines = split(page, "\n");
-    for (std::string &line : lines)
-      if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    // The head after the title: the facts, then from "Kennung:" on the
-    // identifier, each joined again where the text folds it.
+  const std::vector<std::string> pages = split(output, "\f");
+  const size_t count = pages.size() / 2;
+  for (size_t s = 0; s < count; ++s) {
+    const std::vector<std::string> lines = linesOf(pages[s]);
+    const std::vector<std::string> key = linesOf(pages[count + s]);
     PrintedSheet sheet;
-    std::string *joined = &sheet.facts;
-    for (size_t i = 1; i < lines.size() && !lines[i].empty(); ++i) {
-      std::string_view line = lines[i];
-      if (line.starts_with("Kennung:"))
-        joined = &sheet.identifier;
-      while (line.starts_with(" "))
-        line.remove_prefix(1);
-      if (!joined->empty())
-        joined->append(" ");
-      joined->append(line);
+    for (const std::string &line : lines)
+      if (line.starts_with("Kennung: "))
+        sheet.identifier = line;
+    // The key's head: its heading, the title, where the sheet comes from
+    // (folded where it is long), the Kennung.
+    for (size_t i = 2; i < key.size() && !key[i].starts_with("Kennung: "); ++i)
+      sheet.facts += (sheet.facts.empty() ? "" : " ") + key[i];
+    EXPECT_NE(std::find(key.begin(), key.end(), sheet.identifier), key.end())
+        << "Kennung of " << key[0];
+    std::vector<long long> numbers;
+    for (const std::string &line : key) {
+      long long number = 0;
+      int position = 0;
+      std::string nr = line;
+      std::erase(nr, '.');
+      if (std::sscanf(nr.c_str(), "Nr %lld (Aufgabe %d)", &number, &position) == 2) {
+        EXPECT_EQ(position, static_cast<int>(numbers.size()) + 1) << line;
+        numbers.push_back(number);
+      }
     }
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
-      if (!lines[i].starts_with("Aufgabe "))
+      int position = 0;
+      PrintedTask task{0, {}, 0, 0};
+      if (std::sscanf(lines[i].c_str(), "Aufgabe %d (%d Punkte)", &position, &task.value) != 2)
         continue;
-      std::string nr = lines[i].substr(lines[i].find("Nr. ") + 4);
-      nr = nr.substr(0, nr.find(' '));
-      std::erase(nr, '.');
-      PrintedTask task{std::stoll(nr), {}, 0};
+      EXPECT_EQ(position, static_cast<int>(sheet.tasks.size()) + 1) << lines[i];
       long long p[6];
       EXPECT_EQ(std::sscanf(lines[i + 1].c_str(),
                             "A(%lld | %lld | %lld), B(%lld | %lld | %lld), n = %d", &p[0], &p[1],
@@ -417,8 +481,11 @@ std::vector<PrintedSheet> readSheets(const std::string &output) {
                 7)
           << lines[i + 1];
       std::copy(p, p + 6, task.points.begin());
+      if (sheet.tasks.size() < numbers.size())
+        task.number = numbers[sheet.tasks.size()];
       sheet.tasks.push_back(task);
     }
+    EXPECT_EQ(numbers.size(), sheet.tasks.size()) << key[0];
     sheets.push_back(sheet);
   }
   return sheets;
@@ -467,15 +534,9 @@ TEST(SheetProgram, MixesTheSheetsFairly) {
       strata.insert({e.parts, e.partDistance});
     }
     const long long sheets = (kept + c.perSheet - 1) / c.perSheet;
-    std::vector<std::string> arguments = {"--von",
-                                          std::to_string(c.bounds.lower),
-                                          "--bis",
-                                          std::to_string(c.bounds.upper),
-                                          "--aufgaben",
-                                          std::to_string(c.perSheet),
-                                          "--ohne-loesungen",
-                                          "--folge",
-                                          "gemischt"};
+    std::vector<std::string> arguments = {
+        "--von",      std::to_string(c.bounds.lower), "--bis",   std::to_string(c.bounds.upper),
+        "--aufgaben", std::to_string(c.perSheet),     "--folge", "gemischt"};
     if (c.parts != nullptr)
       arguments.insert(arguments.end(), {"--teile", c.parts});
     std::vector<std::string> run = arguments;
@@ -491,11 +552,11 @@ TEST(SheetProgram, MixesTheSheetsFairly) {
     long long slots = 0, agreeing = 0, sameA = 0, oneColumn = 0, inOrder = 0;
     for (long long s = 0; s < sheets; ++s) {
       const PrintedSheet &sheet = printed[static_cast<size_t>(s)];
-      std::string identifier = "Kennung: --von " + arguments[1] + " --bis " + arguments[3] +
-                               " --aufgaben " + arguments[5] + " --blatt " + std::to_string(s + 1) +
-                               (c.parts ? " --teile " + std::string(c.parts) : "") +
-                               " --folge gemischt";
-      EXPECT_EQ(sheet.identifier, identifier);
+      std::set<int> kept;
+      for (int parts = c.leastPart; c.parts != nullptr && parts <= c.mostPart; ++parts)
+        kept.insert(parts);
+      EXPECT_EQ(sheet.identifier, "Kennung: " + kennung(c.bounds.lower, c.bounds.upper, c.perSheet,
+                                                        0, s + 1, 0, kept));
       std::set<std::array<long long, 6>> segments;
       std::map<std::pair<int, double>, long long> mix;
       std::map<int, long long> partMix;
@@ -512,6 +573,7 @@ TEST(SheetProgram, MixesTheSheetsFairly) {
             static_cast<long long>(e.b.y), static_cast<long long>(e.b.z)};
         EXPECT_TRUE(points == task.points && e.parts == task.parts)
             << name << ": Nr. " << task.number << " is not the list's";
+        EXPECT_EQ(task.value, e.parts) << name << ": the points of Nr. " << task.number;
         EXPECT_TRUE(e.parts >= c.leastPart && e.parts <= c.mostPart) << name;
         ++seen[static_cast<size_t>(task.number)];
         EXPECT_TRUE(segments.insert(segmentOf(task)).second)
@@ -565,13 +627,16 @@ TEST(SheetProgram, MixesTheSheetsFairly) {
     one.insert(one.end(), {"--blatt", std::to_string(middle)});
     Finished alone = runProgram(kSheets, "", one);
     ASSERT_EQ(alone.status, 0) << name;
-    EXPECT_EQ(alone.output, split(all.output, "\f")[static_cast<size_t>(middle - 1)]) << name;
+    const std::vector<std::string> pages = split(all.output, "\f");
+    EXPECT_EQ(alone.output, pages[static_cast<size_t>(middle - 1)] + "\f" +
+                                pages[static_cast<size_t>(sheets + middle - 1)])
+        << name;
   }
 }
 
 // A run labelled as groups: each sheet and its key name the group, A to C,
-// with the filter and the line that makes the sheet again (folded as the
-// text folds a line past 72 characters).
+// and its Kennung carries it; the key says where the sheet comes from,
+// with the filter.
 TEST(SheetProgram, LabelsARunAsGroups) {
   Finished run = runProgram(kSheets, "",
                             {"--von", "-3", "--bis", "3", "--aufgaben", "8", "--blatt", "3-5",
@@ -581,16 +646,17 @@ TEST(SheetProgram, LabelsARunAsGroups) {
   ASSERT_EQ(pages.size(), 6u);
   const char *const groups[] = {"A", "B", "C"};
   for (int i = 0; i < 3; ++i) {
-    const std::string sheet = std::to_string(i + 3);
-    const std::string facts = "Gruppe " + std::string(groups[i]) + " · Blatt " + sheet +
-                              " von 12 · Grenzen -3 bis 3 · n = 2 · 8 von 96 Aufgaben\n"
-                              "Kennung: --von -3 --bis 3 --aufgaben 8 --blatt " +
-                              sheet + " --teile 2 --folge\n    gemischt\n\n";
-    EXPECT_TRUE(pages[static_cast<size_t>(i)].starts_with(
-        platformLines("Teilpunkte einer Strecke im Raum\n" + facts)))
-        << pages[static_cast<size_t>(i)].substr(0, 300);
-    EXPECT_TRUE(pages[static_cast<size_t>(i + 3)].starts_with(
-        platformLines("Lösungen zu Blatt " + sheet + " von 12\n" + facts)))
+    const std::string group = "Gruppe " + std::string(groups[i]);
+    const std::string code = kennung(-3, 3, 8, 0, i + 3, i + 1, {2});
+    const std::string &sheet = pages[static_cast<size_t>(i)];
+    EXPECT_TRUE(sheet.starts_with(
+        platformLines("Teilpunkte einer Strecke im Raum\n" + group + "\n\nName: ")))
+        << sheet.substr(0, 300);
+    EXPECT_TRUE(sheet.ends_with(platformLines("\nKennung: " + code + "\n"))) << code;
+    EXPECT_TRUE(pages[static_cast<size_t>(i + 3)].starts_with(platformLines(
+        "Lösungen zu " + group + "\nTeilpunkte einer Strecke im Raum\nBlatt " +
+        std::to_string(i + 3) +
+        " von 12 · Grenzen -3 bis 3 · n = 2 · 8 von 96 Aufgaben\nKennung: " + code + "\n\n")))
         << pages[static_cast<size_t>(i + 3)].substr(0, 300);
   }
 }
@@ -763,13 +829,19 @@ TEST(SheetProgram, WritesAnHtmlPageWithNothingFromOutside) {
   // Sheets 3 and 4 of 20, then their keys, each a section of its own.
   std::vector<std::string> sections = split(page, "<section");
   ASSERT_EQ(sections.size(), 5u);
-  EXPECT_NE(sections[1].find("Blatt 3 von 20"), std::string::npos);
-  EXPECT_NE(sections[2].find("Blatt 4 von 20"), std::string::npos);
-  EXPECT_NE(sections[3].find("<h1>Lösungen zu Blatt 3 von 20</h1>"), std::string::npos);
-  EXPECT_NE(sections[4].find("<h1>Lösungen zu Blatt 4 von 20</h1>"), std::string::npos);
+  EXPECT_NE(sections[1].find("<h1>Teilpunkte einer Strecke im Raum</h1>"), std::string::npos);
+  EXPECT_NE(sections[3].find("<h1>Lösungen zu Blatt 3</h1>"), std::string::npos);
+  EXPECT_NE(sections[4].find("<h1>Lösungen zu Blatt 4</h1>"), std::string::npos);
+  EXPECT_NE(sections[3].find("Blatt 3 von 20 · Grenzen -3 bis 3 · 5 von 96 Aufgaben"),
+            std::string::npos);
   for (size_t s = 1; s < sections.size(); ++s) {
-    const std::string sheet = std::to_string(s % 2 == 1 ? 3 : 4);
-    const std::string label = (s > 2 ? "Lösungen zu Blatt " : "Blatt ") + sheet + " von 20";
+    const int sheet = s % 2 == 1 ? 3 : 4;
+    const std::string label = (s > 2 ? "Lösungen zu Blatt " : "Blatt ") + std::to_string(sheet);
+    // The pupil's pages name no bounds and no count of sheets.
+    if (s <= 2) {
+      for (const char *machine : {"Grenzen", " von 20", "Nr. "})
+        EXPECT_EQ(sections[s].find(machine), std::string::npos) << machine;
+    }
     std::vector<std::string> pages = split(sections[s], "<div class=\"seite\">");
     ASSERT_GE(pages.size(), 2u) << s;
     const size_t count = pages.size() - 1;
@@ -778,8 +850,7 @@ TEST(SheetProgram, WritesAnHtmlPageWithNothingFromOutside) {
           platformLines("\n<div class=\"kopf\"><span>" + label + "</span><span>Seite " +
                         std::to_string(p) + " von " + std::to_string(count) + "</span></div>")))
           << pages[p].substr(0, 200);
-      EXPECT_NE(pages[p].find("<span>Kennung: --von -3 --bis 3 --aufgaben 5 --blatt " + sheet +
-                              " --folge liste</span>"),
+      EXPECT_NE(pages[p].find("<span>Kennung: " + kennung(-3, 3, 5, 1, sheet) + "</span>"),
                 std::string::npos)
           << label << " page " << p;
     }
@@ -793,11 +864,11 @@ TEST(SheetProgram, WritesAnHtmlPageWithNothingFromOutside) {
     for (int position = 1; position <= 5; ++position) {
       int number = sheet + (position - 1) * 20;
       const Exercise &e = list[static_cast<size_t>(number - 1)];
-      std::string heading =
-          "Aufgabe " + std::to_string(position) + " (Nr. " + std::to_string(number) + " von 96)";
+      std::string heading = "Aufgabe " + std::to_string(position);
       const std::string &task = tasks[static_cast<size_t>(position)];
-      EXPECT_TRUE(
-          task.starts_with(platformLines("\n<h2>" + heading + "</h2>\n<p>" + given(e) + "</p>\n")))
+      EXPECT_TRUE(task.starts_with(platformLines(
+          "\n<h2><span>" + heading + "</span><span class=\"wert\">" + std::to_string(e.parts) +
+          " Punkte</span></h2>\n<p class=\"gegeben\">" + given(e) + "</p>\n")))
           << task;
       EXPECT_EQ(countOf(task.substr(0, task.find("\n</div>")), "<div class=\"zeile\"></div>"),
                 static_cast<size_t>(e.parts + 1))
@@ -813,6 +884,415 @@ TEST(SheetProgram, WritesAnHtmlPageWithNothingFromOutside) {
           << solution;
     }
   }
+}
+
+// Takes a text; returns it as the HTML and XML forms write the teacher's
+// texts: &, <, >, " and ' as entities.
+std::string escaped(const std::string &text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    case '"':
+      out += "&quot;";
+      break;
+    case '\'':
+      out += "&#39;";
+      break;
+    default:
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Takes a page of the text form; returns it with each line of points that
+// the text folded joined again: a line of a key's points goes on indented
+// with a point past P0, a row of the compact key with its points.
+std::string unfolded(std::string text) {
+  std::erase(text, '\r');
+  std::string joined;
+  for (const std::string &line : split(text, "\n")) {
+    const size_t indent = line.find_first_not_of(' ');
+    const bool goesOn = indent != std::string::npos && indent >= 4 && line[indent] == 'P' &&
+                        line.compare(indent, 2, "P0") != 0;
+    if (goesOn && !joined.empty())
+      joined.back() = ' ';
+    joined += (goesOn ? line.substr(indent) : line) + "\n";
+  }
+  return joined;
+}
+
+// The teacher's head in all three forms, for a table of texts: the title
+// (the default, and hostile ones), the head line, the date (in its field,
+// or on a line of its own where it is long) and the points; each written
+// as given in the text, escaped in the HTML and in Moodle's question text,
+// so that nothing in them is markup or ends a CDATA section; and each text
+// that is no plain text of at most 80 characters refused with a message
+// that names its option, in every form, and nothing written.
+TEST(SheetProgram, WritesTheTeachersHeadInEveryForm) {
+  std::string umlauts;
+  for (int i = 0; i < 80; ++i)
+    umlauts += "ä";
+  const std::string longDate = "Montag, 12. März 2027, 3. und 4. Stunde, Raum 204";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string title, headLine, date;
+    bool points;
+    const char *refusal; // or nullptr
+  } cases[] = {
+      {{}, "Teilpunkte einer Strecke im Raum", "", "", true, nullptr},
+      {{"--titel", "Klassenarbeit Nr. 2", "--kopfzeile", "Mathematik 10b · Gymnasium am See",
+        "--datum", "12.03.2027"},
+       "Klassenarbeit Nr. 2",
+       "Mathematik 10b · Gymnasium am See",
+       "12.03.2027",
+       true,
+       nullptr},
+      {{"--titel", "<script>alert(1)</script>", "--ohne-punkte"},
+       "<script>alert(1)</script>",
+       "",
+       "",
+       false,
+       nullptr},
+      {{"--titel", "Q&A: \"Teile\" & 'Punkte'", "--kopfzeile", "<b>10b</b>", "--datum", longDate},
+       "Q&A: \"Teile\" & 'Punkte'",
+       "<b>10b</b>",
+       longDate,
+       true,
+       nullptr},
+      {{"--titel", "]]><![CDATA[x]]>", "--kopfzeile", "]]>"},
+       "]]><![CDATA[x]]>",
+       "]]>",
+       "",
+       true,
+       nullptr},
+      {{"--titel", umlauts, "--kopfzeile", std::string(80, 'W'), "--datum", umlauts},
+       umlauts,
+       std::string(80, 'W'),
+       umlauts,
+       true,
+       nullptr},
+      {{"--titel", "\u202Eevil"},
+       "",
+       "",
+       "",
+       true,
+       "„--titel“ darf keine Zeichen enthalten, die die Schreibrichtung umstellen"},
+      {{"--kopfzeile", "a\u2066b\u2069"},
+       "",
+       "",
+       "",
+       true,
+       "„--kopfzeile“ darf keine Zeichen enthalten, die die Schreibrichtung umstellen"},
+      {{"--datum", "12.\a03."}, "", "", "", true, "„--datum“ darf kein Steuerzeichen enthalten"},
+      {{"--titel", "Zeile\nzwei"},
+       "",
+       "",
+       "",
+       true,
+       "„--titel“ darf keinen Zeilenumbruch enthalten"},
+      {{"--titel", std::string(81, 'x')}, "", "", "", true, "„--titel“ hat mehr als 80 Zeichen"},
+#ifndef _WIN32
+      // (Windows passes arguments in UTF-16, where no byte of Latin-1 stands
+      // on its own.)
+      {{"--kopfzeile", "Gr\xF6\xDF"
+                       "e"},
+       "",
+       "",
+       "",
+       true,
+       "„--kopfzeile“ ist kein gültiges UTF-8"},
+#endif
+  };
+  for (const auto &c : cases) {
+    const std::string name = c.arguments.empty() ? "default" : c.arguments[1];
+    std::vector<std::string> base = {"--von", "-3",      "--bis", "3",       "--aufgaben",
+                                     "4",     "--blatt", "5",     "--folge", "liste"};
+    base.insert(base.end(), c.arguments.begin(), c.arguments.end());
+    for (const char *format : {"text", "html", "moodle"}) {
+      std::vector<std::string> arguments = base;
+      arguments.insert(arguments.end(), {"--format", format});
+      const bool moodle = std::string(format) == "moodle";
+      if (moodle && c.refusal == nullptr) {
+        // Moodle takes the title alone.
+        std::vector<std::string> titleOnly = {base.begin(), base.begin() + 10};
+        for (size_t i = 0; i + 1 < c.arguments.size(); i += 2)
+          if (c.arguments[i] == "--titel")
+            titleOnly.insert(titleOnly.end(), {"--titel", c.arguments[i + 1]});
+        titleOnly.insert(titleOnly.end(), {"--format", "moodle"});
+        arguments = titleOnly;
+      }
+      Finished run = runProgram(kSheets, "", arguments);
+      if (c.refusal != nullptr) {
+        EXPECT_EQ(run.status, 2) << name << " " << format;
+        EXPECT_EQ(run.output, "") << name << " " << format;
+        EXPECT_EQ(run.errors, platformLines("aufgaben-blatt: " + std::string(c.refusal) +
+                                            " (mehr mit --help)\n"))
+            << name << " " << format;
+        continue;
+      }
+      ASSERT_EQ(run.status, 0) << name << " " << format << run.errors;
+      const std::vector<Exercise> list = listOf({-3, 3});
+      long long total = 0;
+      for (long long number = 5; number <= 96; number += 24)
+        total += list[static_cast<size_t>(number - 1)].parts;
+      const std::string points = "Punkte: ___ / " + std::to_string(total);
+      if (std::string(format) == "text") {
+        // Each text where it belongs, folded as the text folds a line.
+        const std::vector<std::string> pages = split(run.output, "\f");
+        ASSERT_EQ(pages.size(), 2u) << name;
+        std::string sheet = pages[0], key = pages[1];
+        std::erase(sheet, '\r');
+        std::erase(key, '\r');
+        // Folded at a blank or, in a word wider than a line, anywhere:
+        // compared without the blanks and line breaks.
+        auto flat = [](std::string text) {
+          std::erase(text, '\n');
+          std::erase(text, ' ');
+          return text;
+        };
+        std::string head = c.title + "\n";
+        if (!c.headLine.empty())
+          head += c.headLine + "\n";
+        head += "Blatt 5\n\nName: ______________  Klasse: ______________  Datum: " +
+                (c.date.empty() ? "______________" : c.date) + "\n";
+        if (c.points)
+          head += points + "\n";
+        EXPECT_TRUE(flat(sheet).starts_with(flat(head))) << name << "\n" << sheet.substr(0, 500);
+        EXPECT_EQ(sheet.find("Punkte") != std::string::npos, c.points) << name;
+        std::string keyHead = "Lösungen zu Blatt 5\n" + c.title + "\n";
+        if (!c.headLine.empty())
+          keyHead += c.headLine + "\n";
+        if (!c.date.empty())
+          keyHead += "Datum: " + c.date + "\n";
+        keyHead += "Blatt 5 von 24 · Grenzen -3 bis 3 · 4 von 96 Aufgaben\nKennung: ";
+        EXPECT_TRUE(flat(key).starts_with(flat(keyHead))) << name << "\n" << key.substr(0, 500);
+        size_t widest = 0, width = 0;
+        for (char ch : run.output) {
+          if (ch != '\r')
+            width = ch == '\n' || ch == '\f' ? 0 : width + ((ch & 0xC0) != 0x80);
+          widest = std::max(widest, width);
+        }
+        EXPECT_LE(widest, 72u) << name;
+      } else if (std::string(format) == "html") {
+        const std::string &page = run.output;
+        for (const char *markup : {"<script", "<b>", "<![CDATA["})
+          EXPECT_EQ(page.find(markup), std::string::npos) << name << ": " << markup;
+        EXPECT_NE(page.find("<h1>" + escaped(c.title) + "</h1>"), std::string::npos) << name;
+        EXPECT_NE(page.find("<p class=\"zeilen untertitel\">" + escaped(c.title) + "</p>"),
+                  std::string::npos)
+            << name;
+        if (!c.headLine.empty()) {
+          EXPECT_EQ(countOf(page, "<p class=\"zeilen kopfzeile\">" + escaped(c.headLine) + "</p>"),
+                    2u)
+              << name;
+        }
+        const std::string date = "Datum: " + escaped(c.date);
+        if (c.date.size() > 12) {
+          // On the sheet a line of its own, as on the key.
+          EXPECT_EQ(countOf(page, "<p class=\"zeilen datum\">" + date + "</p>"), 2u) << name;
+        } else if (!c.date.empty()) {
+          EXPECT_NE(page.find("<span>" + date + "</span></p>"), std::string::npos) << name;
+          EXPECT_EQ(countOf(page, "<p class=\"zeilen datum\">" + date + "</p>"), 1u) << name;
+        }
+        EXPECT_EQ(page.find(points) != std::string::npos, c.points) << name;
+        EXPECT_EQ(page.find(" Punkte</span>") != std::string::npos, c.points) << name;
+      } else {
+        const std::string &xml = run.output;
+        // Every "]]>" ends a CDATA section: as many as begin.
+        EXPECT_EQ(countOf(xml, "]]>"), countOf(xml, "<![CDATA[")) << name;
+        EXPECT_EQ(countOf(xml, platformLines("<![CDATA[<p>" + escaped(c.title) +
+                                             "</p>\n<p>Die Punkte A(")),
+                  4u)
+            << name;
+        EXPECT_EQ(xml.find("<script"), std::string::npos) << name;
+      }
+    }
+  }
+}
+
+// The Kennung on every sheet makes it again: for a table of sheets (the
+// narrowest and the widest bounds, K 1 and 100, the first and the last
+// sheet, each order, groups, filters of one range, of several and one that
+// goes apart), --kennung with the texts of the head given again writes
+// the same sheet and key, byte for byte, as text and as HTML; the code of
+// a filter apart needs --teile again.
+TEST(SheetProgram, MakesEachSheetAgainFromItsKennung) {
+  const std::vector<std::string> head = {"--titel", "Test", "--datum", "1.2.2027"};
+  const struct {
+    std::vector<std::string> arguments; // the sheets, with --blatt S-E
+    long long first, last;
+    std::vector<std::string> apart; // what goes with the code: --teile again
+  } cases[] = {
+      {{"--von", "-3", "--bis", "3", "--aufgaben", "100", "--folge", "gemischt"}, 1, 1, {}},
+      {{"--von", "-3", "--bis", "3", "--aufgaben", "1", "--folge", "liste"}, 96, 96, {}},
+      {{"--von", "-5", "--bis", "5", "--aufgaben", "10", "--folge", "gemischt"}, 489, 490, {}},
+      {{"--von", "-5", "--bis", "5", "--aufgaben", "10", "--folge", "liste", "--gruppen"},
+       3,
+       5,
+       {}},
+      {{"--von", "-10", "--bis", "10", "--teile", "3-4", "--folge", "gemischt", "--gruppen"},
+       1,
+       2,
+       {}},
+      {{"--von", "0", "--bis", "10", "--aufgaben", "12", "--teile", "2,4", "--folge", "liste"},
+       7,
+       7,
+       {}},
+      {{"--von", "-12", "--bis", "12", "--aufgaben", "7", "--teile", "2,4,6,8,10,12", "--folge",
+        "gemischt"},
+       2,
+       2,
+       {"--teile", "2,4,6,8,10,12"}},
+      {{"--von", "-1000", "--bis", "100", "--aufgaben", "1", "--folge", "liste"},
+       773913524690976LL,
+       773913524690976LL,
+       {}},
+      {{"--von", "-1000", "--bis", "100", "--aufgaben", "1", "--folge", "gemischt", "--teile",
+        "2-6"},
+       1,
+       1,
+       {}},
+      // The graded order, by default and with a filter: 72 sheets at -5..5.
+      {{"--von", "-5", "--bis", "5", "--aufgaben", "10"}, 71, 72, {}},
+      {{"--von", "-10", "--bis", "10", "--teile", "3-6", "--folge", "gestuft", "--gruppen"},
+       1,
+       2,
+       {}},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), head.begin(), head.end());
+    arguments.insert(arguments.end(),
+                     {"--blatt", std::to_string(c.first) +
+                                     (c.last > c.first ? "-" + std::to_string(c.last) : "")});
+    Finished run = runProgram(kSheets, "", arguments);
+    ASSERT_EQ(run.status, 0) << arguments[1] << run.errors;
+    const std::vector<std::string> pages = split(run.output, "\f");
+    const size_t count = static_cast<size_t>(c.last - c.first + 1);
+    ASSERT_EQ(pages.size(), 2 * count);
+    for (size_t i = 0; i < count; ++i) {
+      const std::string sheet = pages[i];
+      const std::string code = sheet.substr(sheet.rfind("Kennung: ") + 9,
+                                            sheet.find_first_of("\r\n", sheet.rfind("Kennung: ")) -
+                                                sheet.rfind("Kennung: ") - 9);
+      EXPECT_LE(code.size(), 24u) << code;
+      std::vector<std::string> again = {"--kennung", code};
+      again.insert(again.end(), head.begin(), head.end());
+      Finished made = runProgram(kSheets, "", again);
+      if (!c.apart.empty()) {
+        EXPECT_EQ(made.status, 2) << code;
+        EXPECT_EQ(made.errors, platformLines("aufgaben-blatt: die Kennung „" + code +
+                                             "“ braucht dazu --teile mit den Teilzahlen, die "
+                                             "ihre Lösungen nennen (mehr mit --help)\n"));
+        again.insert(again.end(), c.apart.begin(), c.apart.end());
+        made = runProgram(kSheets, "", again);
+      }
+      ASSERT_EQ(made.status, 0) << code << made.errors;
+      EXPECT_EQ(made.output, sheet + "\f" + pages[count + i]) << code;
+      if (count > 1)
+        continue;
+      // A sheet alone, as HTML too.
+      std::vector<std::string> html = arguments;
+      html.insert(html.end(), {"--format", "html"});
+      again.insert(again.end(), {"--format", "html"});
+      EXPECT_EQ(runProgram(kSheets, "", again).output, runProgram(kSheets, "", html).output)
+          << code;
+    }
+  }
+}
+
+// The compact key of a class set: for each sheet a table whose numbers are
+// its full key's (the task, its points n, P1 to Pn-1, the distance between
+// neighbouring points), as text and as HTML; the HTML puts several sheets
+// on an A4 page, each labelled with its sheet and Kennung.
+TEST(SheetProgram, WritesACompactKeyOfAClassSetWithTheFullKeysNumbers) {
+  const std::vector<std::string> set = {"--von", "-5",      "--bis", "5",       "--aufgaben",
+                                        "10",    "--blatt", "1-28",  "--folge", "gemischt"};
+  Finished full = runProgram(kSheets, "", set);
+  ASSERT_EQ(full.status, 0) << full.errors;
+  // The full key, sheet by sheet: each entry's points (n) and the points
+  // P1 to Pn-1 and the distance, as "2 | P1(..) | 3".
+  std::vector<std::vector<std::string>> wanted;
+  const std::vector<std::string> pages = split(full.output, "\f");
+  ASSERT_EQ(pages.size(), 56u);
+  for (size_t s = 28; s < 56; ++s) {
+    std::vector<std::string> rows;
+    const std::vector<std::string> lines = linesOf(unfolded(pages[s]));
+    for (size_t i = 0; i + 3 < lines.size(); ++i) {
+      if (!lines[i].starts_with("Nr. "))
+        continue;
+      std::vector<std::string> points = split(lines[i + 2].substr(4), " ");
+      std::string row = std::to_string(points.size() - 1) + " |";
+      for (size_t k = 1; k + 1 < points.size(); ++k)
+        row += " " + points[k];
+      row += " | " + lines[i + 3].substr(lines[i + 3].rfind(' ') + 1);
+      rows.push_back(row);
+    }
+    EXPECT_EQ(rows.size(), 10u) << s;
+    wanted.push_back(rows);
+  }
+  std::vector<std::string> arguments = set;
+  arguments.push_back("--kurzloesung");
+  Finished text = runProgram(kSheets, "", arguments);
+  ASSERT_EQ(text.status, 0) << text.errors;
+  std::vector<std::string> textPages = split(text.output, "\f");
+  ASSERT_EQ(textPages.size(), 29u);
+  for (size_t s = 0; s < 28; ++s)
+    EXPECT_EQ(textPages[s], pages[s]) << "sheet " << s + 1;
+  std::vector<std::vector<std::string>> read(1);
+  for (const std::string &line : linesOf(unfolded(textPages[28]))) {
+    int task = 0, value = 0, distance = 0;
+    char rest[256];
+    if (line.starts_with("Kurzlösung zu Blatt ") && !read.back().empty())
+      read.emplace_back();
+    if (std::sscanf(line.c_str(), " %d %d %d %255[^\n]", &task, &value, &distance, rest) == 4) {
+      EXPECT_EQ(task, static_cast<int>(read.back().size()) + 1) << line;
+      read.back().push_back(std::to_string(value) + " | " + rest + " | " +
+                            std::to_string(distance));
+    }
+  }
+  EXPECT_EQ(read, wanted);
+  arguments.insert(arguments.end(), {"--format", "html"});
+  Finished html = runProgram(kSheets, "", arguments);
+  ASSERT_EQ(html.status, 0) << html.errors;
+  const std::string keys = html.output.substr(html.output.find("<section class=\"loesungen\">"));
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string &block : split(keys, "<div class=\"kurz\">")) {
+    if (block.find("kurz-titel") == std::string::npos)
+      continue;
+    const std::string sheet = std::to_string(rows.size() + 1);
+    EXPECT_TRUE(block.starts_with(platformLines("\n<p class=\"kurz-titel\"><span>Kurzlösung zu "
+                                                "Blatt " +
+                                                sheet + "</span><span>Kennung: ")))
+        << block.substr(0, 200);
+    rows.emplace_back();
+    for (const std::string &line : split(block, "<p class=\"kurz-zeile\">")) {
+      const std::string row = line.substr(0, line.find("</p>"));
+      std::vector<std::string> cells;
+      for (const std::string &cell : split(row, "</span>")) {
+        if (cell.find('>') != std::string::npos && cell.find("<span") != std::string::npos)
+          cells.push_back(cell.substr(cell.rfind('>') + 1));
+      }
+      if (cells.size() != 4 || cells[0] == "Aufgabe")
+        continue;
+      EXPECT_EQ(cells[0], std::to_string(rows.back().size() + 1));
+      rows.back().push_back(cells[1] + " | " + cells[2] + " | " + cells[3]);
+    }
+  }
+  EXPECT_EQ(rows, wanted);
+  // A few pages for the whole class set.
+  EXPECT_LE(countOf(keys, "<div class=\"seite\">"), 10u);
+  EXPECT_EQ(countOf(keys, "<span>Kurzlösungen</span>"), countOf(keys, "<div class=\"seite\">"));
 }
 
 // Printed on both sides, each sheet and each key begins on an odd page:

@@ -176,6 +176,23 @@ TEST(ReadCommandLine, TakesTheOptionsAndTheirDefaults) {
   EXPECT_EQ(defaults.choice.format, SheetFormat::kText);
   EXPECT_TRUE(defaults.choice.key);
   EXPECT_FALSE(defaults.choice.duplex);
+  EXPECT_EQ(defaults.choice.texts.title, "Teilpunkte einer Strecke im Raum");
+  EXPECT_EQ(defaults.choice.texts.headLine, "");
+  EXPECT_EQ(defaults.choice.texts.date, "");
+  EXPECT_TRUE(defaults.choice.points);
+  EXPECT_FALSE(defaults.choice.shortKey);
+  EXPECT_EQ(defaults.choice.firstGroup, 0);
+
+  Read head =
+      readLine({"--titel", "Klassenarbeit <2> & „Teilpunkte“", "--kopfzeile=Mathe 10b", "--datum",
+                "12.03.2027", "--ohne-punkte", "--kurzloesung", "--gruppen", "--blatt", "3-4"});
+  ASSERT_EQ(head.command, Command::kWrite) << head.complaint;
+  EXPECT_EQ(head.choice.texts.title, "Klassenarbeit <2> & „Teilpunkte“");
+  EXPECT_EQ(head.choice.texts.headLine, "Mathe 10b");
+  EXPECT_EQ(head.choice.texts.date, "12.03.2027");
+  EXPECT_FALSE(head.choice.points);
+  EXPECT_TRUE(head.choice.shortKey);
+  EXPECT_EQ(head.choice.firstGroup, 1);
 
   // "--" ends the options, and nothing needs to follow it.
   Read all = readLine({"--alle", "--format", "moodle", "--von", "-1000", "--bis", "+100", "--datei",
@@ -201,12 +218,15 @@ TEST(ReadCommandLine, TakesEachValueInBothForms) {
   const struct {
     const char *name;
     const char *value;
-  } cases[] = {{"--von", "-3"},    {"--bis", "7"},   {"--aufgaben", "12"},
-               {"--blatt", "2-5"}, {"--blatt", "4"}, {"--format", "moodle"}};
+  } cases[] = {{"--von", "-3"},           {"--bis", "7"},         {"--aufgaben", "12"},
+               {"--blatt", "2-5"},        {"--blatt", "4"},       {"--format", "moodle"},
+               {"--titel", "Test = 1"},   {"--kopfzeile", "10b"}, {"--datum", "1.2.2027"},
+               {"--kennung", "93XX-BAVJ"}};
   auto same = [](const SheetChoice &x, const SheetChoice &y) {
     return x.bounds.lower == y.bounds.lower && x.bounds.upper == y.bounds.upper &&
            x.perSheet == y.perSheet && x.firstSheet == y.firstSheet && x.lastSheet == y.lastSheet &&
-           x.format == y.format;
+           x.format == y.format && x.texts.title == y.texts.title &&
+           x.texts.headLine == y.texts.headLine && x.texts.date == y.texts.date;
   };
   for (const auto &c : cases) {
     Read apart = readLine({c.name, c.value});
@@ -220,6 +240,7 @@ TEST(ReadCommandLine, TakesEachValueInBothForms) {
 }
 
 TEST(ReadCommandLine, RefusesWhatItCannotRead) {
+  const std::string tooLong(81, 'x');
   const struct {
     std::vector<const char *> arguments;
     const char *complaint;
@@ -275,11 +296,100 @@ TEST(ReadCommandLine, RefusesWhatItCannotRead) {
       {{"--datei", "2"}, "„--datei“ gilt nur für --format moodle"},
       {{"--format", "html", "--dateigroesse", "4"},
        "„--dateigroesse“ gilt nur für --format moodle"},
+      // The texts of the head: data, plain and short.
+      {{"--titel", ""}, "„--titel“ braucht einen Text"},
+      {{"--titel"}, "„--titel“ braucht einen Wert"},
+      {{"--titel", "a", "--titel=b"}, "„--titel“ ist zweimal angegeben"},
+      {{"--titel", tooLong.c_str()}, "„--titel“ hat mehr als 80 Zeichen"},
+      {{"--kopfzeile", "Klasse\n10b"}, "„--kopfzeile“ darf keinen Zeilenumbruch enthalten"},
+      {{"--kopfzeile", "Klasse\r10b"}, "„--kopfzeile“ darf keinen Zeilenumbruch enthalten"},
+      {{"--titel", "Test\xC2\x85"}, "„--titel“ darf keinen Zeilenumbruch enthalten"},
+      {{"--titel", "Test\xE2\x80\xA8"}, "„--titel“ darf keinen Zeilenumbruch enthalten"},
+      {{"--titel", "Test\xE2\x80\xA9"}, "„--titel“ darf keinen Zeilenumbruch enthalten"},
+      {{"--datum", "12.\t3."}, "„--datum“ darf kein Steuerzeichen enthalten"},
+      {{"--datum", "\x1B[31m"}, "„--datum“ darf kein Steuerzeichen enthalten"},
+      {{"--datum", "x\x7F"}, "„--datum“ darf kein Steuerzeichen enthalten"},
+      {{"--titel", "\xC2\x9B"
+                   "31m"},
+       "„--titel“ darf kein Steuerzeichen enthalten"},
+      {{"--titel", "\xE2\x80\xAE"
+                   "gnuröT"},
+       "„--titel“ darf keine Zeichen enthalten, die die Schreibrichtung umstellen"},
+      {{"--titel", "a\xE2\x80\xAA"
+                   "b"},
+       "„--titel“ darf keine Zeichen enthalten, die die Schreibrichtung umstellen"},
+      {{"--kopfzeile", "\xE2\x81\xA6"
+                       "x"
+                       "\xE2\x81\xA9"},
+       "„--kopfzeile“ darf keine Zeichen enthalten, die die Schreibrichtung umstellen"},
+      {{"--titel", "\xC3\x28"}, "„--titel“ ist kein gültiges UTF-8"},
+      {{"--titel", "Test \xE4"}, "„--titel“ ist kein gültiges UTF-8"},
+      {{"--titel", "\xC0\xAF"}, "„--titel“ ist kein gültiges UTF-8"},
+      {{"--titel", "\xED\xA0\x80"}, "„--titel“ ist kein gültiges UTF-8"},
+      {{"--titel", "\xF4\x90\x80\x80"}, "„--titel“ ist kein gültiges UTF-8"},
+      {{"--titel", "\xE2\x82"}, "„--titel“ ist kein gültiges UTF-8"},
+      // What goes together, and what does not.
+      {{"--duplex"}, "„--duplex“ gilt nur für --format html"},
+      {{"--duplex", "--format", "moodle"}, "„--duplex“ gilt nur für --format html"},
+      {{"--datum", "12.03.2027", "--format", "moodle"}, "„--datum“ gilt nicht für --format moodle"},
+      {{"--kopfzeile", "10b", "--format", "moodle"},
+       "„--kopfzeile“ gilt nicht für --format moodle"},
+      {{"--ohne-punkte", "--format", "moodle"}, "„--ohne-punkte“ gilt nicht für --format moodle"},
+      {{"--kurzloesung", "--format", "moodle"}, "„--kurzloesung“ gilt nicht für --format moodle"},
+      {{"--kurzloesung", "--ohne-loesungen"},
+       "„--kurzloesung“ und „--ohne-loesungen“ passen nicht zusammen"},
+      {{"--alle", "--kurzloesung"},
+       "„--alle“ nimmt jede Aufgabe der Liste; „--kurzloesung“ passt nicht dazu"},
+      {{"--alle", "--ohne-punkte"},
+       "„--alle“ nimmt jede Aufgabe der Liste; „--ohne-punkte“ passt nicht dazu"},
+      // The Kennung: one of a sheet, and no option beside it that it names.
+      {{"--kennung", "93XX-BAV!"},
+       "„--kennung“ erwartet die Kennung eines Blattes, Ziffern und Buchstaben wie auf dem "
+       "Blatt, nicht „93XX-BAV!“"},
+      {{"--kennung", ""},
+       "„--kennung“ erwartet die Kennung eines Blattes, Ziffern und Buchstaben wie auf dem "
+       "Blatt, nicht „“"},
+      {{"--kennung", "93XX-BAJV"},
+       "die Kennung „93XX-BAJV“ ist nicht richtig abgeschrieben: ihr letztes Zeichen prüft die "
+       "anderen und passt nicht zu ihnen"},
+      {{"--kennung", "93XX-BAVJ", "--von", "-3"},
+       "„--kennung“ nennt das Blatt schon; „--von“ passt nicht dazu"},
+      {{"--blatt", "2", "--kennung", "93XX-BAVJ"},
+       "„--kennung“ nennt das Blatt schon; „--blatt“ passt nicht dazu"},
+      {{"--kennung", "93XX-BAVJ", "--teile", "2"},
+       "„--kennung“ nennt das Blatt schon; „--teile“ passt nicht dazu"},
+      {{"--kennung", "93XX-BAVJ", "--gruppen"},
+       "„--kennung“ nennt das Blatt schon; „--gruppen“ passt nicht dazu"},
+      {{"--kennung", "93XX-BAVJ", "--folge", "liste"},
+       "„--kennung“ nennt das Blatt schon; „--folge“ passt nicht dazu"},
+      {{"--kennung", "93XX-BAVJ", "--aufgaben", "2"},
+       "„--kennung“ nennt das Blatt schon; „--aufgaben“ passt nicht dazu"},
+      {{"--kennung", "93XX-BAVJ", "--alle"},
+       "„--kennung“ nennt das Blatt schon; „--alle“ passt nicht dazu"},
   };
   for (const auto &c : cases) {
     Read read = readLine(c.arguments);
     EXPECT_EQ(read.command, Command::kUsageError) << c.complaint;
     EXPECT_EQ(read.complaint, std::string(c.complaint) + " (mehr mit --help)");
+  }
+}
+
+// What a text of the head may hold: up to 80 characters of any script,
+// umlauts and emoji, and what means something to HTML and XML, which the
+// forms escape.
+TEST(ReadCommandLine, TakesAnyPlainTextOfUpTo80CharactersForTheHead) {
+  std::string umlauts;
+  for (int i = 0; i < 80; ++i)
+    umlauts += "ä";
+  for (const std::string &text :
+       {umlauts, std::string(80, 'W'), std::string("<script>alert(1)</script>"),
+        std::string("]]><!-- & \"'"), std::string("Mathe 🙂 数学 Ελληνικά"),
+        std::string("\xE2\x80\x8F"
+                    "עברית")}) {
+    for (const char *option : {"--titel", "--kopfzeile", "--datum"}) {
+      Read read = readLine({option, text.c_str(), "--format", "html"});
+      ASSERT_EQ(read.command, Command::kWrite) << option << " " << read.complaint;
+    }
   }
 }
 

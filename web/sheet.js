@@ -2,16 +2,20 @@
 // Sheet: the card "Arbeitsblatt zum Ausdrucken", for teachers. It runs
 // aufgaben-blatt with the bounds, the exercises a sheet, the sheet's number
 // (or a run of at most kMostSheets, a class set), the order, the part
-// counts and the switches for the key, groups and printing on both sides
-// of its fields, as
+// counts, the teacher's title, head line and date, and the switches for
+// the key (in full or compact), the points, groups and printing on both
+// sides of its fields, as
 //   aufgaben-blatt --von L --bis U --aufgaben K --blatt S[-E] --folge F
-//                  [--teile LISTE] [--gruppen] [--duplex] --format html
+//                  [--teile LISTE] [--gruppen] [--titel T] [--kopfzeile Z]
+//                  [--datum D] [--ohne-punkte] [--duplex]
+//                  [--kurzloesung | --ohne-loesungen] --format html
 // (the order gestuft, with the part counts 2-5 filled in, unless changed)
-// writes it, shows the sheet in a frame, prints it, and offers it as
-// blatt.html; those sheets, or every exercise within its bounds and part
-// counts (--alle), as Moodle XML it offers as aufgaben.xml, with the count
-// of its questions; what is too large for one Moodle file, as the files
-// aufgaben-1.xml to aufgaben-J.xml, one button each (--datei I).
+// writes it, shows the sheet in a frame, scaled to its width, prints it,
+// and offers it as blatt.html; those sheets (with the title alone of the
+// texts, as Moodle takes no more), or every exercise within its bounds and
+// part counts (--alle), as Moodle XML it offers as aufgaben.xml, with the
+// count of its questions; what is too large for one Moodle file, as the
+// files aufgaben-1.xml to aufgaben-J.xml, one button each (--datei I).
 // What it offers is always the sheet shown, made from the fields as they
 // are: a changed field takes it all back, and the preview is marked as old.
 // Printing the page (Ctrl+P) prints a copy of that sheet, or a hint. The
@@ -31,11 +35,12 @@ const Sheet = (() => {
   const kMostQuestions = 10000;
   // What the program's messages begin with, which the card leaves out.
   const kProgramName = 'aufgaben-blatt: ';
-  // The line that says where a sheet comes from, as the program writes it:
-  // "Blatt 2 von 12 · Grenzen -3 bis 3 · 8 von 96 Aufgaben", with the part
-  // counts before the counts when they are chosen ("· n = 2, 4 ·"); a run
-  // has one for each sheet (on each of its pages).
-  const kFacts = /Blatt ([0-9.]+) von ([0-9.]+) · Grenzen (-?[0-9]+) bis (-?[0-9]+) · (?:n = [^·<]* · )?([0-9.]+) von ([0-9.]+) Aufgabe/g;
+  // Where the document's exercises come from, as the program writes it
+  // into the page's description: "Blatt 2 von 12 · Grenzen -3 bis 3 · 8
+  // von 96 Aufgaben", "Blätter 1 bis 3 von 490 · ... · 30 von 4.896
+  // Aufgaben", with the part counts before the counts when they are chosen
+  // ("· n = 2, 4 ·").
+  const kFacts = /<meta name="description" content="(Blatt [0-9.]+|Blätter [0-9.]+ bis [0-9.]+) von ([0-9.]+) · Grenzen (-?[0-9]+) bis (-?[0-9]+) · (?:n = [^·"]* · )?([0-9.]+) von ([0-9.]+) Aufgabe/;
   // The most sheets of one run: 40 sheets of 100 exercises at wide bounds
   // are some 16 MB in the preview, which a browser still draws.
   const kMostSheets = 40;
@@ -50,6 +55,11 @@ const Sheet = (() => {
   const partsField = Page.byId('blatt-teile');
   const groupsSwitch = Page.byId('blatt-gruppen');
   const duplexSwitch = Page.byId('blatt-duplex');
+  const titleField = Page.byId('blatt-ueberschrift');
+  const headLineField = Page.byId('blatt-kopfzeile');
+  const dateField = Page.byId('blatt-datum');
+  const pointsSwitch = Page.byId('blatt-punkte');
+  const shortKeySwitch = Page.byId('blatt-kurz');
   const sheetCount = Page.byId('blatt-anzahl');
   const keySwitch = Page.byId('blatt-loesungen');
   const showButton = Page.byId('blatt-zeigen');
@@ -79,6 +89,13 @@ const Sheet = (() => {
     {field: lastField, name: 'Die Nummer des letzten Blattes', least: 1,
      most: Number.MAX_SAFE_INTEGER, option: null, optional: true},
   ];
+  // The teacher's texts and their options: each goes to the program as it
+  // is typed, unless it is empty.
+  const kTexts = [
+    {field: titleField, option: '--titel'},
+    {field: headLineField, option: '--kopfzeile'},
+    {field: dateField, option: '--datum'},
+  ];
 
   // The running program, if any: its Worker and the parts of its output;
   // and the Worker for the next run, made ready beforehand: starting a
@@ -86,10 +103,9 @@ const Sheet = (() => {
   // takes to make.
   let running = null;
   let next = null;
-  // The sheet shown, while the fields still choose it: {args (its command
-  // line but the format), bounds and key (those parts of it), count and
-  // total (its exercises, and all within its bounds), title, url (of its
-  // file)}; else null.
+  // The sheet shown, while the fields still choose it: the fields' choice
+  // (as choice returns it), count and total (its exercises, and all within
+  // its bounds), title (of its document), url (of its file); else null.
   let current = null;
   // The URL of the last Moodle file.
   let moodleUrl = null;
@@ -132,8 +148,10 @@ const Sheet = (() => {
   }
 
   // Takes nothing; returns the fields' choice: {args (its command line but
-  // the format), bounds and key (those parts of it)}, or {wrong (what is
-  // wrong, in the card's words), field (the field to mend)}.
+  // the format), moodle (the same for Moodle XML, without what is for paper
+  // alone), bounds, parts, texts (the title) and key (those parts of it)},
+  // or {wrong (what is wrong, in the card's words), field (the field to
+  // mend)}.
   function choice() {
     for (const field of kFields) {
       const wrong = wrongValue(field);
@@ -141,6 +159,9 @@ const Sheet = (() => {
         return {wrong, field: field.field};
     }
     const [lower, upper, perSheet, number, last] = kFields.map(({field}) => field.value.trim());
+    if (Number(lower) > Number(upper))
+      return {wrong: `Die Grenzen sind vertauscht: die untere Grenze ${lower} liegt über der ` +
+                     `oberen ${upper}.`, field: lowerField};
     let sheets = number;
     if (last !== '') {
       const [first, end] = [Number(number), Number(last)];
@@ -156,12 +177,18 @@ const Sheet = (() => {
     }
     const bounds = ['--von', lower, '--bis', upper];
     const parts = partsField.value.trim() === '' ? [] : ['--teile', partsField.value.trim()];
-    const key = keySwitch.checked ? [] : ['--ohne-loesungen'];
+    const key = keySwitch.checked ? (shortKeySwitch.checked ? ['--kurzloesung'] : [])
+                                  : ['--ohne-loesungen'];
     const groups = groupsSwitch.checked ? ['--gruppen'] : [];
     const duplex = duplexSwitch.checked ? ['--duplex'] : [];
-    return {args: [...bounds, '--aufgaben', perSheet, '--blatt', sheets, '--folge',
-                   orderField.value, ...parts, ...groups, ...duplex, ...key],
-            bounds, parts, key};
+    const [title, headLine, date] = kTexts.map(({field, option}) =>
+      (field.value.trim() === '' ? [] : [option, field.value]));
+    const points = pointsSwitch.checked ? [] : ['--ohne-punkte'];
+    const sheet = [...bounds, '--aufgaben', perSheet, '--blatt', sheets, '--folge',
+                   orderField.value, ...parts, ...groups, ...title];
+    const moodleKey = keySwitch.checked ? [] : ['--ohne-loesungen'];
+    return {args: [...sheet, ...headLine, ...date, ...points, ...duplex, ...key],
+            moodle: [...sheet, ...moodleKey], bounds, parts, texts: title, key: moodleKey};
   }
 
   // Takes the program's message (without its name) and exit status; returns
@@ -178,6 +205,11 @@ const Sheet = (() => {
     if (match)
       return [`Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe. Andere Grenzen ` +
                   'geben welche, etwa untere Grenze -5 und obere Grenze 5.', null];
+    match = /^„(--titel|--kopfzeile|--datum)“ (.*?)( \(mehr mit --help\))?$/.exec(said);
+    if (match) {
+      const {field} = kTexts.find(({option}) => option === match[1]);
+      return [`${named(field)} ${match[2]}.`, field];
+    }
     match = /^„--teile“ erwartet .*, nicht („.*“)/.exec(said);
     if (match)
       return [`Bei ${named(partsField)} stehen Teilzahlen von 2 bis 100, etwa 3, 3-5 oder 2,4, ` +
@@ -274,7 +306,7 @@ const Sheet = (() => {
   // Takes nothing; a field has changed: ends a run for the old fields, takes
   // back what was offered of the sheet shown, and marks its preview as old.
   function fieldChanged() {
-    for (const {field} of kFields)
+    for (const {field} of [...kFields, ...kTexts])
       field.removeAttribute('aria-invalid');
     partsField.removeAttribute('aria-invalid');
     if (!running && !current)
@@ -376,10 +408,10 @@ const Sheet = (() => {
 
   // Takes the sheet's facts; shows the counts of the Moodle files it
   // offers, and says when all within its bounds are too many for one.
-  function offerMoodle({count, total, args}) {
+  function offerMoodle({count, total, moodle}) {
     const questions = (number) => (number === 1 ? '1 Frage'
                                                 : `${Page.germanNumber(number)} Fragen`);
-    const run = args[args.indexOf('--blatt') + 1].includes('-');
+    const run = moodle[moodle.indexOf('--blatt') + 1].includes('-');
     moodleButton.textContent = `${run ? 'diese Blätter' : 'dieses Blatt'} (${questions(count)})`;
     moodleAllButton.textContent = `alle Aufgaben (${questions(total)})`;
     moodleNote.hidden = total <= kMostQuestions;
@@ -394,21 +426,16 @@ const Sheet = (() => {
     if (made.wrong)
       return refuse(made.wrong, made.field);
     run([...made.args, '--format', 'html'], 'Das Blatt entsteht …', (file, html) => {
-      // Each sheet of a run once, in its order.
-      const facts = [...new Map([...html.matchAll(kFacts)].map((fact) => [fact[1], fact]))
-                         .values()];
+      const facts = kFacts.exec(html);
       const sheet = {...made, count: 0, total: 0, title: '', url: null};
       current = sheet;
-      if (facts.length > 0) {
-        const [, number, sheets, lower, upper, , total] = facts[0];
+      if (facts) {
+        const [, which, sheets, lower, upper, count, total] = facts;
         const whole = (text) => Number(text.replaceAll('.', ''));
-        const count = facts.reduce((sum, fact) => sum + whole(fact[5]), 0);
-        Object.assign(sheet, {count, total: whole(total)});
+        Object.assign(sheet, {count: whole(count), total: whole(total)});
         sheetCount.textContent = `von ${sheets}`;
         numberField.max = lastField.max = String(whole(sheets));
-        const which = facts.length === 1 ? `Blatt ${number}`
-                                         : `Blätter ${number} bis ${facts.at(-1)[1]}`;
-        showState('fertig', `${which} von ${sheets}: ${Page.germanNumber(count)} von ${total} ` +
+        showState('fertig', `${which} von ${sheets}: ${count} von ${total} ` +
                                 `Aufgaben zwischen ${lower} und ${upper}.`);
         offerMoodle(sheet);
       } else {
@@ -418,6 +445,7 @@ const Sheet = (() => {
         if (current !== sheet)
           return;
         sheet.title = preview.contentDocument.title;
+        fitPreview();
         copyForPrint(preview.contentDocument);
       }, {once: true});
       preview.classList.remove('veraltet');
@@ -429,6 +457,22 @@ const Sheet = (() => {
       saveLink.hidden = false;
       fitButtons();
     }, refuse);
+  }
+
+  // Takes nothing; scales the preview's pages to the frame's width, where
+  // they are wider (on a phone), by the sheet's own style: the screen's
+  // zoom of its pages, --vorschau, which printing leaves alone.
+  function fitPreview() {
+    const sheet = preview.contentDocument?.documentElement;
+    if (preview.hidden || !sheet)
+      return;
+    // A4 and the margins the sheet's style gives each page on a screen, in
+    // the frame's width without its scroll bar, at the zoom of 1.
+    const pageWidth = (210 + 2 * 6) * 96 / 25.4;
+    sheet.style.removeProperty('--vorschau');
+    const scale = sheet.clientWidth / pageWidth;
+    if (scale < 1)
+      sheet.style.setProperty('--vorschau', String(Math.floor(scale * 1000) / 1000));
   }
 
   // Takes nothing; ends the running program at once.
@@ -456,7 +500,8 @@ const Sheet = (() => {
     const sheet = current;
     if (!sheet)
       return;
-    const args = all ? [...sheet.bounds, '--alle', ...sheet.parts, ...sheet.key] : sheet.args;
+    const args = all ? [...sheet.bounds, '--alle', ...sheet.parts, ...sheet.texts, ...sheet.key]
+                     : sheet.moodle;
     const part = file > 0 ? ['--datei', String(file)] : [];
     const name = file > 0 ? `aufgaben-${file}.xml` : 'aufgaben.xml';
     run([...args, '--format', 'moodle', ...part], 'Die Moodle-Datei entsteht …', (made) => {
@@ -529,6 +574,7 @@ const Sheet = (() => {
   fitPartsHint();
   form.addEventListener('change', fieldChanged);
   stopButton.addEventListener('click', stop);
+  addEventListener('resize', fitPreview);
   printButton.addEventListener('click', print);
   moodleButton.addEventListener('click', () => exportMoodle(false));
   moodleAllButton.addEventListener('click', () => exportMoodle(true));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console.h"
+#include "head_texts.h"
 #include "listing.h"
 #include "search.h"
 #include "sheet_order.h"
@@ -42,8 +43,11 @@ struct Heading {
   int64_t count;
   SheetOrder order;
   PartsFilter parts;
-  bool groups;        // the run labelled as group versions, A, B, ...
+  int32_t firstGroup; // the group of the run's first sheet, 1 for A, ...; 0 for none
   MoodleFiles *files; // for Moodle XML only
+  HeadTexts texts;    // the teacher's own: title, head line, date
+  bool points;        // points a task and the sheet's total
+  bool shortKey;      // the key as one compact table a sheet
 };
 
 // The steps of a document, in the order writeSheets takes them: begin;
@@ -57,12 +61,12 @@ struct Layout {
   void (*beginSheet)(Output &out, const Heading &heading, int64_t sheet);
   void (*task)(Output &out, const Heading &heading, int64_t position, int64_t number,
                const Exercise &exercise);
-  void (*endSheet)(Output &out, const Heading &heading);
+  void (*endSheet)(Output &out, const Heading &heading, int64_t sheet);
   void (*beginKey)(Output &out, const Heading &heading, int64_t sheet);
   // None where each task holds its own solution.
   void (*solution)(Output &out, const Heading &heading, int64_t position, int64_t number,
                    const Exercise &exercise);
-  void (*endKey)(Output &out, const Heading &heading);
+  void (*endKey)(Output &out, const Heading &heading, int64_t sheet);
   void (*end)(Output &out, const Heading &heading);
 };
 

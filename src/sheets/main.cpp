@@ -68,8 +68,11 @@ int main(int count, char **arguments) {
                   .count = 0,
                   .order = choice.order,
                   .parts = choice.parts,
-                  .groups = choice.groups,
-                  .files = &files};
+                  .firstGroup = choice.firstGroup,
+                  .files = &files,
+                  .texts = choice.texts,
+                  .points = choice.points,
+                  .shortKey = choice.shortKey};
   // The progress shows at a terminal, on one line for the whole job: the
   // count (at once, by formula), then the passes that write (a Moodle
   // export measures them all first). Where the sheets go to a terminal

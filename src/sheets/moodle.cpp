@@ -12,6 +12,7 @@
 // written into a scratch buffer, which gives its size, and goes out only
 // when it belongs to the file wanted. Each file is a whole document that
 // names its category before its first question.
+#include "escaped.h"
 #include "phrases.h"
 
 #include "numbers.h"
@@ -53,9 +54,12 @@ constexpr std::string_view kIdNumberStart = R"(</text>
     </name>
     <idnumber>teilpunkte_)";
 constexpr std::string_view kIdNumberGap = "_";
+// The question's text begins with the sheet's title, escaped as HTML, so
+// that it cannot end the CDATA section either.
 constexpr std::string_view kTextStart = R"(</idnumber>
     <questiontext format="html">
-      <text><![CDATA[<p>Die Punkte A()";
+      <text><![CDATA[<p>)";
+constexpr std::string_view kGivenStart = "</p>\n<p>Die Punkte A(";
 constexpr std::string_view kGivenMiddle = ") und B(";
 constexpr std::string_view kGivenParts = ") teilen ihre Strecke in n = ";
 constexpr std::string_view kGivenEnd =
@@ -164,8 +168,6 @@ void beginSheet(Output &, const Heading &heading, int64_t sheet) {
   heading.files->categoryWritten = false;
 }
 
-void nothing(Output &, const Heading &) {}
-
 void nothingFor(Output &, const Heading &, int64_t) {}
 
 void writeQuestion(Output &out, const Heading &heading, int64_t number, const Exercise &exercise) {
@@ -186,6 +188,8 @@ void writeQuestion(Output &out, const Heading &heading, int64_t number, const Ex
   writeText(out, kIdNumberGap);
   writeInteger(out, number);
   writeText(out, kTextStart);
+  writeEscaped(out, heading.texts.title);
+  writeText(out, kGivenStart);
   writeGivenCoordinates(out, exercise.a);
   writeText(out, kGivenMiddle);
   writeGivenCoordinates(out, exercise.b);
@@ -263,9 +267,9 @@ const Layout kMoodleLayout = {
     .begin = begin,
     .beginSheet = beginSheet,
     .task = question,
-    .endSheet = nothing,
+    .endSheet = nothingFor,
     .beginKey = nothingFor,
     .solution = nullptr,
-    .endKey = nothing,
+    .endKey = nothingFor,
     .end = end,
 };

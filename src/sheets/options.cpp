@@ -4,6 +4,7 @@
 #include "graded_order.h"
 #include "numbers.h"
 #include "practice.h"
+#include "sheet_code.h"
 
 #include <algorithm>
 #include <charconv>
@@ -30,11 +31,26 @@ constexpr std::string_view kGroups = "--gruppen";
 constexpr std::string_view kDuplex = "--duplex";
 constexpr std::string_view kFile = "--datei";
 constexpr std::string_view kFileSize = "--dateigroesse";
+constexpr std::string_view kTitle = "--titel";
+constexpr std::string_view kHeadLine = "--kopfzeile";
+constexpr std::string_view kDate = "--datum";
+constexpr std::string_view kNoPoints = "--ohne-punkte";
+constexpr std::string_view kCode = "--kennung";
+constexpr std::string_view kShortKey = "--kurzloesung";
 constexpr std::string_view kPractice = "--ueben";
 constexpr std::string_view kDraws = "--ziehung";
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kShortHelp = "-h";
 constexpr std::string_view kVersion = "--version";
+
+// The options that take a value, and those that do not.
+constexpr std::string_view kValued[] = {kLower,    kUpper, kPerSheet, kSheets, kFormat,
+                                        kPractice, kDraws, kOrder,    kParts,  kFile,
+                                        kFileSize, kTitle, kHeadLine, kDate,   kCode};
+constexpr std::string_view kSwitches[] = {kNoKey, kDuplex, kAll, kGroups, kNoPoints, kShortKey};
+// The options that choose the exercises, all of which a Kennung names.
+constexpr std::string_view kCodeNames[] = {kLower, kUpper, kPerSheet, kSheets,
+                                           kAll,   kOrder, kGroups,   kParts};
 
 constexpr std::string_view kFormats[] = {"text", "html", "moodle"};
 // As SheetOrder counts them.
@@ -225,6 +241,88 @@ std::string_view notForPractice(const std::string_view *given, int count,
   return {};
 }
 
+// Takes a complaint, an option of the head and what is wrong with its
+// text; says so, without the text, which may hold anything, and returns
+// kUsageError.
+Command refuseHeadText(Complaint &complaint, std::string_view name, HeadTextFault fault) {
+  std::string_view why;
+  switch (fault) {
+  case HeadTextFault::kNone:
+  case HeadTextFault::kEmpty:
+    why = " braucht einen Text";
+    break;
+  case HeadTextFault::kInvalidUtf8:
+    why = " ist kein gültiges UTF-8";
+    break;
+  case HeadTextFault::kTooLong:
+    why = " hat mehr als 80 Zeichen";
+    break;
+  case HeadTextFault::kLineBreak:
+    why = " darf keinen Zeilenumbruch enthalten";
+    break;
+  case HeadTextFault::kControl:
+    why = " darf kein Steuerzeichen enthalten";
+    break;
+  case HeadTextFault::kDirection:
+    why = " darf keine Zeichen enthalten, die die Schreibrichtung umstellen";
+    break;
+  }
+  return complain(complaint, {kOpen, name, kClose, why});
+}
+
+static_assert(kMaxHeadCharacters == 80, "the complaint above names the most characters");
+
+// Takes the choice, the given options, the Kennung and a complaint; puts
+// what the Kennung holds into the choice, and returns kWrite, or
+// kUsageError with the complaint: a Kennung that is none, or options that
+// choose the exercises beside it (but --teile where it asks for them).
+Command takeCode(SheetChoice &choice, const std::string_view *given, int givenCount,
+                 std::string_view text, Complaint &complaint) {
+  SheetCode code;
+  switch (readSheetCode(text, code)) {
+  case CodeFault::kNone:
+    break;
+  case CodeFault::kMalformed:
+    return complain(complaint, {kOpen, kCode, kClose,
+                                " erwartet die Kennung eines Blattes, Ziffern und Buchstaben wie "
+                                "auf dem Blatt, nicht ",
+                                kOpen, echoed(text), cutMark(text), kClose});
+  case CodeFault::kMistyped:
+    return complain(complaint, {"die Kennung ", kOpen, echoed(text), cutMark(text), kClose,
+                                " ist nicht richtig abgeschrieben: ihr letztes Zeichen prüft die "
+                                "anderen und passt nicht zu ihnen"});
+  case CodeFault::kUnknown:
+    return complain(complaint, {"die Kennung ", kOpen, echoed(text), cutMark(text), kClose,
+                                " nennt kein Blatt, das dieses Programm macht"});
+  }
+  for (std::string_view name : kCodeNames) {
+    if (std::find(given, given + givenCount, name) == given + givenCount)
+      continue;
+    if (name == kParts && code.partsApart)
+      continue;
+    return complain(complaint, {kOpen, kCode, kClose, " nennt das Blatt schon; ", kOpen, name,
+                                kClose, " passt nicht dazu"});
+  }
+  if (code.partsApart && !choice.parts.given)
+    return complain(complaint,
+                    {"die Kennung ", kOpen, echoed(text), cutMark(text), kClose, " braucht dazu ",
+                     kParts, " mit den Teilzahlen, die ihre Lösungen nennen"});
+  if (code.partsApart && partsFingerprint(choice.parts) != code.partsPrint)
+    return complain(complaint,
+                    {kOpen, kParts, kClose, " passt nicht zur Kennung ", kOpen, echoed(text),
+                     cutMark(text), kClose, "; ihre Lösungen nennen die Teilzahlen"});
+  choice.bounds = code.bounds;
+  choice.all = code.perSheet == 0;
+  choice.perSheet = choice.all ? choice.perSheet : code.perSheet;
+  choice.firstSheet = choice.lastSheet = code.sheet;
+  choice.sheetsGiven = !choice.all;
+  choice.order = code.order;
+  choice.firstGroup = code.group;
+  if (!code.partsApart)
+    choice.parts = code.parts;
+  return Command::kWrite;
+}
+
 } // namespace
 
 Command readCommandLine(int count, const char *const *arguments, SheetChoice &choice,
@@ -232,10 +330,12 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
   bool perSheetGiven = false;
   // Each option counts once: a second one is refused, not taken over the
   // first, so that a command line means what it says.
-  std::string_view given[16];
+  std::string_view given[std::size(kValued) + std::size(kSwitches)];
   int givenCount = 0;
   bool optionsEnded = false;
   bool fileSizeGiven = false;
+  std::string_view code;
+  bool codeGiven = false;
   for (int i = 0; i < count; ++i) {
     std::string_view argument = arguments[i];
     if (optionsEnded || !argument.starts_with("-"))
@@ -250,13 +350,13 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
       return Command::kHelp;
     if (argument == kVersion)
       return Command::kVersion;
-    // The others take a value, but for --ohne-loesungen, --duplex and
-    // --alle: --von -3, or --von=-3.
+    // The others take a value, but for the switches: --von -3, or --von=-3.
     std::string_view name = before(argument, argument.find('='));
-    if (name != kLower && name != kUpper && name != kPerSheet && name != kSheets &&
-        name != kFormat && name != kOrder && name != kParts && name != kFile && name != kFileSize &&
-        name != kPractice && name != kDraws && argument != kNoKey && argument != kDuplex &&
-        argument != kAll && argument != kGroups)
+    const bool valued =
+        std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
+    const bool switched =
+        std::find(std::begin(kSwitches), std::end(kSwitches), argument) != std::end(kSwitches);
+    if (!valued && !switched)
       return complain(complaint,
                       {"unbekannte Option ", kOpen, echoed(argument), cutMark(argument), kClose});
     if (std::find(given, given + givenCount, name) != given + givenCount)
@@ -275,7 +375,15 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
       continue;
     }
     if (argument == kGroups) {
-      choice.groups = true;
+      choice.firstGroup = 1;
+      continue;
+    }
+    if (argument == kNoPoints) {
+      choice.points = false;
+      continue;
+    }
+    if (argument == kShortKey) {
+      choice.shortKey = true;
       continue;
     }
     std::string_view value;
@@ -287,7 +395,16 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
       return complain(complaint, {kOpen, name, kClose, " braucht einen Wert"});
     }
     int64_t number = 0;
-    if (name == kLower || name == kUpper) {
+    if (name == kTitle || name == kHeadLine || name == kDate) {
+      if (HeadTextFault fault = checkHeadText(value); fault != HeadTextFault::kNone)
+        return refuseHeadText(complaint, name, fault);
+      (name == kTitle      ? choice.texts.title
+       : name == kHeadLine ? choice.texts.headLine
+                           : choice.texts.date) = value;
+    } else if (name == kCode) {
+      code = value;
+      codeGiven = true;
+    } else if (name == kLower || name == kUpper) {
       if (!readNumber(value, kLeastBound, kMostBound, number))
         return refuseNumber(complaint, name, value, kLeastBound, kMostBound);
       (name == kLower ? choice.bounds.lower : choice.bounds.upper) = static_cast<int32_t>(number);
@@ -355,14 +472,23 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
     return complain(complaint,
                     {kOpen, kPractice, kClose, " schreibt Aufgaben zum Selbstrechnen, kein Blatt; ",
                      kOpen, unfit, kClose, " passt nicht dazu"});
-  if (choice.all && (choice.sheetsGiven || perSheetGiven))
-    return complain(complaint,
-                    {kOpen, kAll, kClose, " nimmt jede Aufgabe der Liste; ", kOpen,
-                     choice.sheetsGiven ? kSheets : kPerSheet, kClose, " passt nicht dazu"});
-  if (choice.all && choice.groups)
-    return complain(complaint, {kOpen, kAll, kClose, " nimmt jede Aufgabe der Liste; ", kOpen,
-                                kGroups, kClose, " passt nicht dazu"});
-  if (choice.groups &&
+  if (codeGiven) {
+    if (Command taken = takeCode(choice, given, givenCount, code, complaint);
+        taken != Command::kWrite)
+      return taken;
+  }
+  // What only goes with the sheets: not with the whole list.
+  for (std::string_view name : {kSheets, kPerSheet, kGroups, kShortKey, kNoPoints}) {
+    bool asked = name == kSheets     ? choice.sheetsGiven
+                 : name == kPerSheet ? perSheetGiven
+                 : name == kGroups   ? choice.firstGroup > 0
+                 : name == kShortKey ? choice.shortKey
+                                     : !choice.points;
+    if (choice.all && asked)
+      return complain(complaint, {kOpen, kAll, kClose, " nimmt jede Aufgabe der Liste; ", kOpen,
+                                  name, kClose, " passt nicht dazu"});
+  }
+  if (!codeGiven && choice.firstGroup > 0 &&
       (choice.lastSheet == choice.firstSheet || choice.lastSheet - choice.firstSheet >= kMaxGroups))
     return complain(complaint, {kOpen, kGroups, kClose,
                                 " braucht zwei bis 26 Blätter, etwa --blatt 1-2 für die Gruppen A "
@@ -376,6 +502,17 @@ Command readCommandLine(int count, const char *const *arguments, SheetChoice &ch
   if (choice.format != SheetFormat::kMoodle && (choice.file > 0 || fileSizeGiven))
     return complain(complaint, {kOpen, choice.file > 0 ? kFile : kFileSize, kClose,
                                 " gilt nur für --format moodle"});
+  if (choice.format != SheetFormat::kHtml && choice.duplex)
+    return complain(complaint, {kOpen, kDuplex, kClose, " gilt nur für --format html"});
+  if (choice.shortKey && !choice.key)
+    return complain(complaint, {kOpen, kShortKey, kClose, " und ", kOpen, kNoKey, kClose,
+                                " passen nicht zusammen"});
+  // Moodle takes the title alone: the rest is for paper.
+  for (std::string_view name : {kHeadLine, kDate, kNoPoints, kShortKey}) {
+    if (choice.format == SheetFormat::kMoodle &&
+        std::find(given, given + givenCount, name) != given + givenCount)
+      return complain(complaint, {kOpen, name, kClose, " gilt nicht für --format moodle"});
+  }
   return Command::kWrite;
 }
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The command line of aufgaben-blatt: which exercises, how many a sheet,
-// which sheets, in which form, with or without the key.
+// which sheets, in which form, with or without the key, and the texts of
+// the sheet's head.
 #pragma once
 
+#include "head_texts.h"
 #include "sheet_order.h"
 
 #include <cstddef>
@@ -23,9 +25,12 @@ struct SheetChoice {
   bool duplex = false;                     // --duplex
   SheetOrder order = SheetOrder::kGraded;  // --folge
   PartsFilter parts;                       // --teile
-  bool groups = false;                     // --gruppen
+  int32_t firstGroup = 0;                  // the first sheet's group, 1 for A (--gruppen), or 0
   int64_t file = 0;                        // --datei, 0 when not given
   int32_t fileMegabytes = 2;               // --dateigroesse
+  HeadTexts texts;                         // --titel, --kopfzeile, --datum
+  bool points = true;                      // not --ohne-punkte
+  bool shortKey = false;                   // --kurzloesung
   bool practice = false;                   // --ueben S: exercises to practise with
   int64_t practiceStart = 0;               // S
   int64_t firstDraw = 1;                   // --ziehung I or I-J
@@ -47,7 +52,9 @@ struct Complaint {
 // is wrong and how to ask for help: an unknown option or an argument that
 // is none ("--" ends the options), an option given twice, a value that is
 // missing, or no whole number within its range (each bound from
-// kMinLowerBound to kMaxUpperBound), or bounds the wrong way round; with
+// kMinLowerBound to kMaxUpperBound), bounds the wrong way round, a text of
+// the head that is none (head_texts.h), a Kennung that is none or that
+// other options contradict, or options that do not go together; with
 // --ueben, an option of the sheets; --ziehung without --ueben.
 Command readCommandLine(int count, const char *const *arguments, SheetChoice &choice,
                         Complaint &complaint);

@@ -3,10 +3,10 @@
 
 #include "numbers.h"
 #include "points.h"
+#include "sheet_code.h"
 
 namespace {
 
-constexpr std::string_view kTitle = "Teilpunkte einer Strecke im Raum";
 constexpr std::string_view kSheet = "Blatt ";
 constexpr std::string_view kOf = " von ";
 constexpr std::string_view kSeparator = " · ";
@@ -17,40 +17,29 @@ constexpr std::string_view kAll = "Alle ";
 constexpr std::string_view kInstruction =
     "Teile die Strecke AB in n gleich lange Teile. Gib die Teilpunkte an und den Abstand "
     "benachbarter Teilpunkte.";
-constexpr std::string_view kNameFields[] = {"Name:", "Klasse:", "Datum:"};
+constexpr std::string_view kFieldLabels[] = {"Name:", "Klasse:", "Datum:"};
 constexpr std::string_view kTask = "Aufgabe ";
 constexpr std::string_view kNumber = "Nr. ";
 constexpr std::string_view kOpen = " (";
 constexpr std::string_view kClose = ")";
+constexpr std::string_view kPoints = " Punkte";
+constexpr std::string_view kTotalPoints = "Punkte: ___ / ";
 constexpr std::string_view kGivenA = "A(";
 constexpr std::string_view kGivenB = "), B(";
 constexpr std::string_view kGivenParts = "), n = ";
 constexpr std::string_view kKey = "Lösungen zu ";
+constexpr std::string_view kShortKey = "Kurzlösung zu ";
+constexpr std::string_view kShortKeys = "Kurzlösungen";
+constexpr std::string_view kShortKeyHeads[] = {"Aufgabe", "Punkte", "Teilpunkte P1 bis Pn−1",
+                                               "Abstand"};
 constexpr std::string_view kKeyOfAll = "allen ";
 constexpr std::string_view kStep = "Schritt (B − A)/n = (";
 constexpr std::string_view kLength = "Länge der Strecke AB: ";
 constexpr std::string_view kPartDistance = ", Abstand benachbarter Teilpunkte: ";
 constexpr std::string_view kSheets = "Blätter ";
 constexpr std::string_view kPage = "Seite ";
-// The options that make a sheet again, as aufgaben-blatt takes them.
 constexpr std::string_view kGroup = "Gruppe ";
-constexpr std::string_view kIdentifier = "Kennung: --von ";
-constexpr std::string_view kIdentifierUpper = " --bis ";
-constexpr std::string_view kIdentifierPerSheet = " --aufgaben ";
-constexpr std::string_view kIdentifierSheet = " --blatt ";
-constexpr std::string_view kIdentifierAll = " --alle";
-constexpr std::string_view kIdentifierParts = " --teile ";
-constexpr std::string_view kIdentifierOrder = " --folge ";
-
-// Takes an output and the heading; writes the filter of the part counts
-// as the identifier gives it, " --teile 2,4-6", or nothing.
-void writeIdentifierParts(Output &out, const Heading &heading) {
-  if (!heading.parts.given)
-    return;
-  writeText(out, kIdentifierParts);
-  char *p = reserveOutput(out, kMaxPartsText);
-  out.used = putPartCounts(p, heading.parts, true) - out.buffer;
-}
+constexpr std::string_view kIdentifier = "Kennung: ";
 
 } // namespace
 
@@ -83,11 +72,14 @@ void writePartsFilter(Output &out, const Heading &heading) {
   out.used = putPartCounts(p, heading.parts, false) - out.buffer;
 }
 
-void writeTitle(Output &out) {
-  writeText(out, kTitle);
-}
+namespace {
 
-void writeSheetFacts(Output &out, const Heading &heading, int64_t sheet) {
+// Takes an output, the heading, how many exercises and where they are
+// from (what writeDocumentTitle or writeSheetOfSheets wrote before);
+// writes the rest of the facts: " · Grenzen -5 bis 5 · 10 von 4.896
+// Aufgaben", or for the whole list "Alle 4.896 Aufgaben · Grenzen -5 bis
+// 5", with the filter.
+void writeFactsOf(Output &out, const Heading &heading, int64_t count) {
   if (heading.all) {
     writeText(out, kAll);
     writeGermanCount(out, heading.listing.kept);
@@ -97,36 +89,55 @@ void writeSheetFacts(Output &out, const Heading &heading, int64_t sheet) {
     writePartsFilter(out, heading);
     return;
   }
-  if (heading.groups) {
-    writeText(out, kGroup);
-    char letter = static_cast<char>('A' + (sheet - heading.firstSheet));
-    writeText(out, {&letter, 1});
-    writeText(out, kSeparator);
-  }
-  writeSheetOfSheets(out, heading, sheet);
   writeText(out, kSeparator);
   writeBounds(out, heading);
   writePartsFilter(out, heading);
   writeText(out, kSeparator);
-  writeGermanCount(out, sheetSize(heading.listing, sheet));
+  writeGermanCount(out, count);
   writeText(out, kOf);
   writeGermanCount(out, heading.listing.kept);
   writeText(out, kExercises);
+}
+
+} // namespace
+
+void writeSheetFacts(Output &out, const Heading &heading, int64_t sheet) {
+  if (!heading.all)
+    writeSheetOfSheets(out, heading, sheet);
+  writeFactsOf(out, heading, heading.all ? 0 : sheetSize(heading.listing, sheet));
+}
+
+void writeDocumentFacts(Output &out, const Heading &heading) {
+  int64_t count = 0;
+  if (!heading.all) {
+    writeDocumentTitle(out, heading);
+    for (int64_t sheet = heading.firstSheet; sheet <= heading.lastSheet; ++sheet)
+      count += sheetSize(heading.listing, sheet);
+  }
+  writeFactsOf(out, heading, count);
 }
 
 void writeInstruction(Output &out) {
   writeText(out, kInstruction);
 }
 
-void writeNameFields(Output &out, std::string_view before, std::string_view after,
-                     std::string_view between) {
-  for (std::string_view field : kNameFields) {
-    if (field != kNameFields[0])
-      writeText(out, between);
-    writeText(out, before);
-    writeText(out, field);
-    writeText(out, after);
+void writeFieldLabel(Output &out, NameField field) {
+  writeText(out, kFieldLabels[static_cast<int>(field)]);
+}
+
+void writeSheetName(Output &out, const Heading &heading, int64_t sheet) {
+  if (heading.all) {
+    writeDocumentTitle(out, heading);
+    return;
   }
+  if (heading.firstGroup == 0) {
+    writeText(out, kSheet);
+    writeGermanCount(out, sheet);
+    return;
+  }
+  writeText(out, kGroup);
+  char letter = static_cast<char>('A' + heading.firstGroup - 1 + (sheet - heading.firstSheet));
+  writeText(out, {&letter, 1});
 }
 
 void writeTaskHeading(Output &out, const Heading &heading, int64_t position, int64_t number) {
@@ -136,9 +147,27 @@ void writeTaskHeading(Output &out, const Heading &heading, int64_t position, int
   }
   writeText(out, kTask);
   writeGermanCount(out, position);
-  writeText(out, kOpen);
-  writeListNumber(out, heading, number);
-  writeText(out, kClose);
+}
+
+int64_t pointsOf(int32_t parts) {
+  return parts;
+}
+
+int64_t sheetPoints(const Heading &heading) {
+  int64_t points = 0;
+  for (int64_t i = 0; i < heading.count; ++i)
+    points += pointsOf(heading.exercises[i].candidate.parts);
+  return points;
+}
+
+void writePoints(Output &out, int64_t points) {
+  writeGermanCount(out, points);
+  writeText(out, kPoints);
+}
+
+void writeTotalPoints(Output &out, int64_t points) {
+  writeText(out, kTotalPoints);
+  writeGermanCount(out, points);
 }
 
 void writeGiven(Output &out, const Exercise &exercise) {
@@ -158,7 +187,20 @@ void writeKeyHeading(Output &out, const Heading &heading, int64_t sheet) {
     writeText(out, kExercises);
     return;
   }
-  writeSheetOfSheets(out, heading, sheet);
+  writeSheetName(out, heading, sheet);
+}
+
+void writeShortKeyHeading(Output &out, const Heading &heading, int64_t sheet) {
+  writeText(out, kShortKey);
+  writeSheetName(out, heading, sheet);
+}
+
+void writeShortKeysLabel(Output &out) {
+  writeText(out, kShortKeys);
+}
+
+void writeShortKeyColumn(Output &out, int column) {
+  writeText(out, kShortKeyHeads[column]);
 }
 
 void writeSolutionHeading(Output &out, const Heading &heading, int64_t position, int64_t number) {
@@ -209,11 +251,7 @@ void writeSheetLabel(Output &out, const Heading &heading, int64_t sheet, bool ke
     writeKeyHeading(out, heading, sheet);
     return;
   }
-  if (heading.all) {
-    writeDocumentTitle(out, heading);
-    return;
-  }
-  writeSheetOfSheets(out, heading, sheet);
+  writeSheetName(out, heading, sheet);
 }
 
 void writePageNumber(Output &out, int64_t page, int64_t pages) {
@@ -227,19 +265,15 @@ void writePageNumber(Output &out, int64_t page, int64_t pages) {
 
 void writeIdentifier(Output &out, const Heading &heading, int64_t sheet) {
   writeText(out, kIdentifier);
-  writeInteger(out, heading.bounds.lower);
-  writeText(out, kIdentifierUpper);
-  writeInteger(out, heading.bounds.upper);
-  if (heading.all) {
-    writeText(out, kIdentifierAll);
-    writeIdentifierParts(out, heading);
-    return;
-  }
-  writeText(out, kIdentifierPerSheet);
-  writeInteger(out, heading.listing.perSheet);
-  writeText(out, kIdentifierSheet);
-  writeInteger(out, sheet);
-  writeIdentifierParts(out, heading);
-  writeText(out, kIdentifierOrder);
-  writeText(out, orderName(heading.order));
+  SheetCode code{.bounds = heading.bounds,
+                 .perSheet = heading.all ? 0 : heading.listing.perSheet,
+                 .order = heading.all ? SheetOrder::kMixed : heading.order,
+                 .group =
+                     heading.firstGroup == 0
+                         ? 0
+                         : heading.firstGroup + static_cast<int32_t>(sheet - heading.firstSheet),
+                 .parts = heading.parts,
+                 .sheet = heading.all ? 1 : sheet};
+  char *p = reserveOutput(out, kMaxCodeText);
+  out.used = putSheetCode(p, code) - out.buffer;
 }

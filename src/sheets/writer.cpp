@@ -37,14 +37,14 @@ void writeAll(Output &out, Heading &heading, const Layout &layout, const Progres
   layout.beginSheet(out, heading, 0);
   visitExercises(heading.bounds, heading.listing.whole, heading.parts, streamTask, &streaming,
                  progress);
-  layout.endSheet(out, heading);
+  layout.endSheet(out, heading, 0);
   ++heading.pages;
   if (!heading.key || layout.solution == nullptr)
     return;
   layout.beginKey(out, heading, 0);
   visitExercises(heading.bounds, heading.listing.whole, heading.parts, streamSolution, &streaming,
                  progress);
-  layout.endKey(out, heading);
+  layout.endKey(out, heading, 0);
   ++heading.pages;
 }
 
@@ -63,7 +63,7 @@ void writeGathered(Output &out, Heading &heading, const Layout &layout, int64_t 
     evaluateCandidate(one.candidate, scratch);
     (key ? layout.solution : layout.task)(out, heading, position, one.number, scratch);
   }
-  (key ? layout.endKey : layout.endSheet)(out, heading);
+  (key ? layout.endKey : layout.endSheet)(out, heading, sheet);
   ++heading.pages;
 }
 

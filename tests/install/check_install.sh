@@ -32,7 +32,7 @@ for page in aufgaben-generator.1 aufgaben-blatt.1; do
       fail "share/man/${language}man1/$page differs from doc/${language}$page"
   done
 done
-"$prefix/bin/aufgaben-blatt" --von -3 --bis 3 --folge liste | grep -qx 'Aufgabe 1 (Nr. 1 von 96)' ||
+"$prefix/bin/aufgaben-blatt" --von -3 --bis 3 --folge liste | grep -qx 'Nr. 1 (Aufgabe 1)' ||
   fail "aufgaben-blatt writes no sheet"
 
 output=$(printf 'j-2 2\n' | "$program") || fail "program ended with status $?"

@@ -113,7 +113,7 @@ printf '%s\n' "$output" | grep -qx 'Es gibt 0 Aufgaben zum Ueben' ||
   fail "no closing count in the output:
 $output"
 ${AUFGABEN_EMULATOR:-} "$root/usr/bin/aufgaben-blatt" --von -3 --bis 3 --folge liste |
-  grep -qx 'Aufgabe 1 (Nr. 1 von 96)' || fail "the packed aufgaben-blatt writes no sheet"
+  grep -qx 'Nr. 1 (Aufgabe 1)' || fail "the packed aufgaben-blatt writes no sheet"
 
 for program in "$root/usr/bin/aufgaben-generator" "$root/usr/bin/aufgaben-blatt"; do
   machine=$(readelf -h "$program" | sed -n 's/^ *Machine: *//p')

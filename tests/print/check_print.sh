@@ -5,12 +5,15 @@
 # Chromium (and Firefox ESR where it is installed) turns the HTML into a
 # PDF, and poppler's pdftotext reads it back page by page. Every page must
 # name its sheet or key and "Seite p von q", with p counting up to q, and
-# carry the Kennung of its sheet; no page may show the browser's date,
-# title, address or counter; the sheets come first, then the keys; each
-# task's heading and given points stand on one page, and each task's box is
-# as high as its n asks (a line for the step, each point and the distance)
-# and ends above the page's foot; the name line stands on a sheet's first
-# page alone. With --duplex every sheet and key begins on an odd page.
+# carry the Kennung of its sheet (as the text form writes it); no page may
+# show the browser's date, title, address or counter; the sheets come
+# first, then the keys; each task's heading and given points stand on one
+# page, and each task's box is as high as its lines to work on (a line for
+# the step, each point and the distance, or down to half of them where
+# that saves a lone task a page of its own) and ends above the page's foot;
+# the name line stands on a sheet's first page alone. With --duplex every
+# sheet and key begins on an odd page. (The boxes' geometry in the browser
+# itself, over many bounds, is checked by web/tests/layout_test.mjs.)
 # Skipped without the tools (tests/checks.sh).
 # Usage: check_print.sh SOURCE_DIR SHEET_PROGRAM CHROMIUM [FIREFOX]
 set -eu
@@ -81,13 +84,13 @@ FRAME
   firefox_pid=
 }
 
-# Takes a PDF, the document's title, the Kennung's options before
+# Takes a PDF, the document's title, the options that make its sheets but
 # --blatt, the sheets and keys in their order ("sheet1 key1") and "duplex"
 # or not; checks every page as the head of this file says. Chromium also
 # puts the title into the PDF, as the name it proposes to save it under;
 # Firefox's silent print does not.
 check_pages() {
-  pdf=$1 title=$2 kennung=$3 order=$4 duplex=$5
+  pdf=$1 title=$2 options=$3 order=$4 duplex=$5
   what=$(basename "$pdf")
   case $what in *chromium*) titled=yes ;; *) titled=no ;; esac
   pdfinfo "$pdf" | grep -q '^Page size: *59[456].* x 84[12].* pts (A4)' ||
@@ -121,7 +124,7 @@ check_pages() {
     'Blatt '*' Seite '*|'Lösungen zu Blatt '*' Seite '*) ;;
     *) fail "$what page $page: no head, but: $first" ;;
     esac
-    sheet=$(echo "$first" | sed 's/^.*Blatt \([0-9.]*\) von .*$/\1/')
+    sheet=$(echo "$first" | sed 's/^.*Blatt \([0-9.]*\) Seite .*$/\1/')
     kind=sheet
     case $first in 'Lösungen'*) kind=key ;; esac
     p=$(echo "$first" | sed 's/^.* Seite \([0-9]*\) von [0-9]*$/\1/')
@@ -134,13 +137,15 @@ check_pages() {
     fi
     expected_next=$((p + 1))
     [ "$p" != "$q" ] || expected_next=1
-    grep -q "^ *Kennung: $kennung --blatt $sheet --folge gemischt  " "$text" ||
-      fail "$what page $page: not the Kennung of sheet $sheet"
+    # shellcheck disable=SC2086
+    kennung=$("$sheets" $options --blatt "$sheet" --ohne-loesungen | sed -n 's/^Kennung: //p')
+    grep -q "^ *Kennung: $kennung *\$" "$text" ||
+      fail "$what page $page: not the Kennung $kennung of sheet $sheet"
     names=$(grep -c 'Name:.*Klasse:.*Datum:' "$text" || true)
     [ "$names" = "$([ "$kind$p" = sheet1 ] && echo 1 || echo 0)" ] ||
       fail "$what page $page: the name line $names times on page $p of $kind $sheet"
     # A task's heading and what is given in it stand on one page.
-    headings=$(grep -o 'Aufgabe [0-9]* (Nr\. [0-9.]* von ' "$text" | wc -l)
+    headings=$(grep -o 'Aufgabe [0-9]*  *[0-9]* Punkte' "$text" | wc -l)
     givens=$(grep -o 'A(-\{0,1\}[0-9]* | [-0-9 |]*), B([-0-9 |]*), n = [0-9]*' "$text" | wc -l)
     [ "$headings" = "$givens" ] || fail "$what page $page: $headings task headings, $givens given"
     [ "$kind" = sheet ] || [ "$headings" = 0 ] || fail "$what page $page: tasks in a key"
@@ -155,10 +160,11 @@ check_pages() {
   done
   [ "$expected_next" = 1 ] || fail "$what: the last page is not the last of its sheet or key"
   [ "$begun" = " $order" ] || fail "$what: sheets and keys in the order$begun, not $order"
-  # Each task's box: from its heading down, 17.5 mm and 6.5 mm a line for
-  # the step, each point between A and B and the distance; the next box of
-  # its column begins there, and the last ends above the page's foot. In
-  # points of 1/72 inch, with 1 pt to spare.
+  # Each task's box: from its heading down, 18.53 mm and 6.5 mm a line to
+  # work on: one for the step, each point between A and B and the
+  # distance, n + 1, or down to half of them; the next box of its column
+  # begins there, and the last ends above the page's foot. In points of
+  # 1/72 inch, with 1 pt to spare.
   # A page's words come in no fixed order of the columns: each heading is
   # matched with the "n = 3" just below it in its column.
   pdftotext -bbox "$pdf" - | awk -v what="$what" '
@@ -168,7 +174,14 @@ check_pages() {
     }
     function word() { sub(/<\/word>.*/, ""); sub(/.*>/, ""); return $0 }
     function fault(text) { print "FAIL: " what " page " page ": " text; bad = 1 }
-    function height(n) { return (17.5 + 6.5 * (n + 1)) * mm }
+    function height(lines) { return (18.53 + 6.5 * lines) * mm }
+    # Takes n and the gap from a heading to the next; returns the lines of
+    # the box whose height it is, or 0.
+    function linesOf(n, gap,   lines) {
+      for (lines = int((n + 2) / 2); lines <= n + 1; lines++)
+        if (gap >= height(lines) - 1 && gap <= height(lines) + 1) return lines
+      return 0
+    }
     # Checks the boxes of the page read so far.
     function check_page(   i, j, k, n, above, gap) {
       for (i = 1; i <= headings; i++) {
@@ -179,15 +192,15 @@ check_pages() {
       for (i = 1; i <= headings; i++) {
         n = hn[i]
         if (n == 0) { fault("a task without its n"); continue }
-        if (foot > 0 && hy[i] + height(n) - 3 * mm > foot + 1) fault("a box ends below the foot")
+        if (foot > 0 && hy[i] + height(int((n + 2) / 2)) - 3 * mm > foot + 1) fault("a box ends below the foot")
         # The box above it in its column ends where it begins.
         above = 0
         for (k = 1; k <= headings; k++)
           if ((hx[k] < middle) == (hx[i] < middle) && hy[k] < hy[i] && (above == 0 || hy[k] > hy[above])) above = k
         if (above == 0) continue
         gap = hy[i] - hy[above]
-        if (gap < height(hn[above]) - 1 || gap > height(hn[above]) + 1)
-          fault(sprintf("a box of %.1f pt for n = %d, not %.1f", gap, hn[above], height(hn[above])))
+        if (linesOf(hn[above], gap) == 0)
+          fault(sprintf("a box of %.1f pt for n = %d, not %.1f or less", gap, hn[above], height(hn[above] + 1)))
         grown[hn[above]] = 1
       }
     }
@@ -231,17 +244,17 @@ total=$("$sheets" --von -4 --bis 4 --alle --ohne-loesungen | grep -c '^Nr\. ')
 print_chromium "$work/probe.html" "$work/probe-chromium.pdf"
 check_probe "$work/probe-chromium.pdf"
 print_chromium "$work/duplex.html" "$work/duplex-chromium.pdf"
-check_pages "$work/duplex-chromium.pdf" "Blätter 1 bis 3 von 490" "--von -5 --bis 5 --aufgaben 10" \
+check_pages "$work/duplex-chromium.pdf" "Blätter 1 bis 3 von 490" "--aufgaben 10 --folge gemischt" \
   "sheet1 sheet2 sheet3 key1 key2 key3" duplex
 print_chromium "$work/blatt.html" "$work/blatt-chromium.pdf"
 check_pages "$work/blatt-chromium.pdf" "Blätter 1 bis 2 von $(((total + 13) / 14))" \
-  "--von -4 --bis 4 --aufgaben 14" "sheet1 sheet2 key1 key2" simplex
+  "--von -4 --bis 4 --aufgaben 14 --folge gemischt" "sheet1 sheet2 key1 key2" simplex
 
 if [ -n "$firefox" ] && command -v "$firefox" >/dev/null 2>&1; then
   print_firefox "$work/probe.html" "$work/probe-firefox.pdf"
   check_probe "$work/probe-firefox.pdf"
   print_firefox "$work/duplex.html" "$work/duplex-firefox.pdf"
-  check_pages "$work/duplex-firefox.pdf" "Blätter 1 bis 3 von 490" "--von -5 --bis 5 --aufgaben 10" \
+  check_pages "$work/duplex-firefox.pdf" "Blätter 1 bis 3 von 490" "--aufgaben 10 --folge gemischt" \
     "sheet1 sheet2 sheet3 key1 key2 key3" duplex
 else
   cannot_check_part "Firefox ESR not found: its print not checked"

@@ -95,7 +95,7 @@ endif()
 execute_process(COMMAND ${EMULATOR} ${WORK}/unpacked/aufgaben-blatt.exe --von -3 --bis 3 --folge liste
                 OUTPUT_FILE ${WORK}/sheet RESULT_VARIABLE status)
 file(READ ${WORK}/sheet sheet HEX)
-string(HEX "Aufgabe 1 (Nr. 1 von 96)" first)
+string(HEX "Nr. 1 (Aufgabe 1)" first)
 if(NOT status EQUAL 0 OR NOT sheet MATCHES "0d0a${first}0d0a")
   fail("aufgaben-blatt.exe from the ZIP: status ${status}")
 endif()

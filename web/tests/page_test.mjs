@@ -706,11 +706,14 @@ function nativeSheet(args) {
 }
 
 // Takes a tab and the values of the sheet's fields (the last sheet of a run,
-// the order and the part counts), and whether the key, groups and printing
-// on both sides are wanted; chooses them as a person does, by keyboard, and
+// the order, the part counts, the title, the head line and the date), and
+// whether the key, groups, printing on both sides, the points and the
+// compact key are wanted; chooses them as a person does, by keyboard, and
 // asks for the sheet with Enter.
 async function chooseSheet(page, {lower, upper, perSheet, sheet, last = '', order = 'gestuft',
-                                  parts = '', key = true, groups = false, duplex = false}) {
+                                  parts = '', key = true, groups = false, duplex = false,
+                                  title = '', headLine = '', date = '', points = true,
+                                  shortKey = false}) {
   await fillField(page, 'blatt-von', lower);
   await fillField(page, 'blatt-bis', upper);
   await fillField(page, 'blatt-aufgaben', perSheet);
@@ -718,8 +721,12 @@ async function chooseSheet(page, {lower, upper, perSheet, sheet, last = '', orde
   await fillField(page, 'blatt-letztes', last);
   await page.select('#blatt-folge', order);
   await fillField(page, 'blatt-teile', parts);
+  await fillField(page, 'blatt-ueberschrift', title);
+  await fillField(page, 'blatt-kopfzeile', headLine);
+  await fillField(page, 'blatt-datum', date);
   for (const [id, wanted] of [['blatt-loesungen', key], ['blatt-gruppen', groups],
-                              ['blatt-duplex', duplex]]) {
+                              ['blatt-duplex', duplex], ['blatt-punkte', points],
+                              ['blatt-kurz', shortKey]]) {
     if (await page.$eval(`#${id}`, (box) => box.checked) !== wanted)
       await page.click(`#${id}`);
   }
@@ -802,7 +809,10 @@ test('sheet to print: the preview, the file and aufgaben.xml equal the native pr
   assert.equal(shows.text, 'Blatt 2 von 6: 8 von 96 Aufgaben zwischen -3 und 3.');
   assert.equal(shows.count, 'von 6');
   assert.equal(shows.srcdoc, html.toString('utf8'));
-  assert.match(shows.body, /Aufgabe 1 \(Nr\. \d+ von 96\)[\s\S]*Lösungen zu Blatt 2 von 6/);
+  // The pupil's pages name no bounds and no number in the list; the key
+  // does.
+  assert.match(shows.body, /Blatt 2\s*Seite 1 von 1[\s\S]*Aufgabe 1\s*\d+ Punkte[\s\S]*Lösungen zu Blatt 2[\s\S]*Blatt 2 von 6 · Grenzen -3 bis 3/);
+  assert.doesNotMatch(shows.body.slice(0, shows.body.indexOf('Lösungen zu')), /Nr\.|Grenzen| von 6/);
   assert.equal(await page.evaluate(() => {
     const frame = document.getElementById('blatt-ansicht');
     return frame.contentWindow.getComputedStyle(
@@ -869,6 +879,14 @@ test('sheet with order, part counts, groups, duplex and a class set equals the n
            key: false},
           ['--blatt', '1-3', '--duplex', '--ohne-loesungen'],
           'Blätter 1 bis 3 von 72: 30 von 4.896 Aufgaben zwischen -5 und 5.'],
+         // The teacher's texts, without points, the compact key.
+         [{lower: '-5', upper: '5', perSheet: '10', sheet: '3', last: '4', groups: true,
+           title: 'Klassenarbeit <2> & "Teilpunkte"', headLine: 'Mathematik 10b · Frau Roth',
+           date: '12.03.2027', points: false, shortKey: true},
+          ['--blatt', '3-4', '--gruppen', '--titel', 'Klassenarbeit <2> & "Teilpunkte"',
+           '--kopfzeile', 'Mathematik 10b · Frau Roth', '--datum', '12.03.2027', '--ohne-punkte',
+           '--kurzloesung'],
+          'Blätter 3 bis 4 von 72: 20 von 4.896 Aufgaben zwischen -5 und 5.'],
        ];
        for (const [choice, args, said] of cases) {
          await chooseSheet(page, choice);
@@ -891,8 +909,55 @@ test('sheet with order, part counts, groups, duplex and a class set equals the n
                      .equals(nativeSheet([...args, '--format', 'moodle'])));
        assert.ok((await saveDownload(page, '#blatt-moodle-alle', 'aufgaben.xml'))
                      .equals(nativeSheet(['--alle', '--teile', '3', '--format', 'moodle'])));
+       // The texts for paper: Moodle takes the title alone.
+       await chooseSheet(page, cases[5][0]);
+       await waitForSheet(page, 'fertig');
+       const title = ['--titel', 'Klassenarbeit <2> & "Teilpunkte"'];
+       assert.ok((await saveDownload(page, '#blatt-moodle', 'aufgaben.xml'))
+                     .equals(nativeSheet(['--blatt', '3-4', '--gruppen', ...title,
+                                          '--format', 'moodle'])));
        await closePage(page);
      });
+
+// The teacher's texts are data: a title that is markup shows as its text in
+// the preview, where nothing of it runs; one the program refuses (a
+// control character, pasted) is said in the card's words with the field's
+// name, marked and focused; the fields take no more than 80 characters.
+test('sheet: the title, head line and date are text, never markup', async () => {
+  const page = await openPage();
+  const markup = '<script>window.ran = 1</script><img src=x onerror="window.ran = 2">';
+  await chooseSheet(page, {lower: '-3', upper: '3', perSheet: '8', sheet: '2', title: markup,
+                           headLine: ']]> & <b>', date: '"12.03."'});
+  await waitForSheet(page, 'fertig');
+  const shows = await sheetShows(page);
+  assert.equal(shows.srcdoc,
+               nativeSheet(['--von', '-3', '--bis', '3', '--aufgaben', '8', '--blatt', '2',
+                            '--titel', markup, '--kopfzeile', ']]> & <b>', '--datum', '"12.03."',
+                            '--format', 'html']).toString('utf8'));
+  assert.deepEqual(await page.evaluate(() => {
+    const sheet = document.getElementById('blatt-ansicht').contentDocument;
+    return {title: sheet.querySelector('h1').textContent,
+            elements: sheet.querySelectorAll('script, img, b').length,
+            ran: window.ran ?? sheet.defaultView.ran ?? 0};
+  }), {title: markup, elements: 0, ran: 0});
+  await fillField(page, 'blatt-ueberschrift', 'x'.repeat(90));
+  assert.equal(await page.$eval('#blatt-ueberschrift', (field) => field.value.length), 80);
+  await page.$eval('#blatt-ueberschrift', (field) => {
+    field.value = 'Klassen\tarbeit';
+    field.dispatchEvent(new Event('input', {bubbles: true}));
+  });
+  await page.focus('#blatt-nummer');
+  await page.keyboard.press('Enter');
+  await waitForSheet(page, 'fehler');
+  assert.deepEqual(await page.evaluate(() => ({
+    text: document.getElementById('blatt-zustand').textContent,
+    focus: document.activeElement.id,
+    marked: [...document.querySelectorAll('#blatt-wahl [aria-invalid="true"]')]
+                .map((element) => element.id),
+  })), {text: '„Titel“ darf kein Steuerzeichen enthalten.', focus: 'blatt-ueberschrift',
+        marked: ['blatt-ueberschrift']});
+  await closePage(page);
+});
 
 // What cannot be made is said in the card's words, with its fields' names
 // and no option of the command line; the field to mend has the focus, and
@@ -911,7 +976,7 @@ test('sheet: a sheet that is not there, bounds without exercises, wrong input', 
      'In der gestuften Folge füllen die Aufgaben mit n = 2 bei diesen Grenzen kein Blatt zu 50 ' +
          'Aufgaben; es geht mit höchstens 48 je Blatt.', 'blatt-aufgaben'],
     [{lower: '7', upper: '3', perSheet: '8', sheet: '1'},
-     'Die Grenzen sind vertauscht: die untere Grenze 7 liegt über der oberen 3', ''],
+     'Die Grenzen sind vertauscht: die untere Grenze 7 liegt über der oberen 3.', 'blatt-von'],
     [{lower: '-2', upper: '2', perSheet: '8', sheet: '1'},
      'Zwischen -2 und 2 gibt es keine Aufgabe. Andere Grenzen geben welche, etwa untere ' +
          'Grenze -5 und obere Grenze 5.', ''],
@@ -980,7 +1045,7 @@ test('sheet at -6..6: all 17.088 are too many for Moodle, the sheet\'s 10 are no
   await closePage(page);
 });
 
-// Every exercise at -5..5 (5.4 MB) is too large for one Moodle file: the
+// Every exercise at -5..5 (5.6 MB) is too large for one Moodle file: the
 // card says how many files, offers each, and each is the native program's.
 test('sheet at -5..5: all 4.896 for Moodle in 3 files, each the native one', async () => {
   const page = await openPage();
@@ -1014,6 +1079,8 @@ test('sheet: a changed field means no old sheet printed, saved or sent to Moodle
   const changes = [['blatt-von', '-4'], ['blatt-bis', '4'], ['blatt-aufgaben', '7'],
                    ['blatt-nummer', '3'], ['blatt-letztes', '3'], ['blatt-folge', 'liste'],
                    ['blatt-teile', '2'], ['blatt-gruppen', null], ['blatt-duplex', null],
+                   ['blatt-ueberschrift', 'Test'], ['blatt-kopfzeile', '10b'],
+                   ['blatt-datum', '1.2.'], ['blatt-punkte', null], ['blatt-kurz', null],
                    ['blatt-loesungen', null]];
   for (const [id, value] of changes) {
     await chooseSheet(page, before);
@@ -1121,8 +1188,10 @@ test('sheet at -10..10, and Stop while writing 100 exercises at -1000..100', asy
 
 // The card as a teacher sees it: on a laptop (1280×800) the fields, Zeigen
 // and Stopp in one line, each button's text in one line, and what the
-// sheet offers in view with it; on a phone nothing wider than the screen.
-// Only the first card speaks of a sheet, and no two titles are the same.
+// sheet offers in view with it; on a phone nothing wider than the screen,
+// and the preview's pages scaled to its width (at the laptop's, as they
+// are). Only the first card speaks of a sheet, and no two titles are the
+// same.
 for (const [name, viewport] of [
        ['laptop', {width: 1280, height: 800}],
        ['phone', {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true}]]) {
@@ -1130,6 +1199,8 @@ for (const [name, viewport] of [
     const page = await openPage({viewport});
     await chooseSheet(page, {lower: '-5', upper: '5', perSheet: '10', sheet: '1'});
     await waitForSheet(page, 'fertig');
+    // The preview has loaded once its print copy is there.
+    await page.waitForFunction(() => !document.getElementById('druck-kopie').hidden);
     const layout = await page.evaluate(() => {
       scrollTo(0, 0);
       const box = (id) => document.getElementById(id).getBoundingClientRect();
@@ -1146,9 +1217,18 @@ for (const [name, viewport] of [
         others: [...document.querySelectorAll('main > section')].slice(1)
                     .map((section) => section.textContent)
                     .filter((text) => /Arbeitsblatt|Blatt/.test(text)).length,
+        preview: (() => {
+          const sheet = document.getElementById('blatt-ansicht').contentDocument;
+          const page = sheet.querySelector('.seite').getBoundingClientRect();
+          return {cut: sheet.documentElement.scrollWidth - sheet.documentElement.clientWidth,
+                  right: page.right <= sheet.documentElement.clientWidth,
+                  scaled: getComputedStyle(sheet.documentElement).zoom !== '1'};
+        })(),
       };
     });
     assert.ok(layout.wide <= 0, `${layout.wide} px wider than the screen`);
+    assert.deepEqual(layout.preview, {cut: 0, right: true, scaled: name === 'phone'},
+                     'the preview at the width of the screen');
     assert.deepEqual(layout.oneLine, [], 'buttons whose text wraps');
     assert.deepEqual(layout.titles, ['Arbeitsblatt zum Ausdrucken', 'Am Bildschirm üben',
                                      'Selbst rechnen', 'Alle Aufgaben als Textdatei']);

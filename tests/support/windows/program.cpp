@@ -65,13 +65,26 @@ Child startChild(const char *path, int input, int output, int error,
   } else {
     startup.hStdError = connect(error, false, child.error);
   }
-  // Each argument in quotes; the tests' arguments hold no quote and do not
-  // end in a backslash, so nothing else needs escaping.
-  // The arguments are UTF-8 and go over as UTF-16, as a person types them
-  // at a console, whatever the code page.
+  // Each argument in quotes, as the C runtime parses a command line: a
+  // quote in it after a backslash, and each backslash before a quote
+  // doubled. The arguments are UTF-8 and go over as UTF-16, as a person
+  // types them at a console, whatever the code page.
   std::string commandLine = std::string("\"") + path + "\"";
-  for (const std::string &argument : arguments)
-    commandLine += " \"" + argument + "\"";
+  for (const std::string &argument : arguments) {
+    commandLine += " \"";
+    size_t backslashes = 0;
+    for (char c : argument) {
+      if (c == '\\') {
+        ++backslashes;
+        continue;
+      }
+      commandLine.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+      commandLine += c;
+      backslashes = 0;
+    }
+    commandLine.append(2 * backslashes, '\\');
+    commandLine += '"';
+  }
   int size = MultiByteToWideChar(CP_UTF8, 0, commandLine.c_str(), -1, nullptr, 0);
   std::wstring wide(static_cast<size_t>(size), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, commandLine.c_str(), -1, wide.data(), size);
