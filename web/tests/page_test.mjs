@@ -910,7 +910,7 @@ test('sheet with order, part counts, groups, duplex and a class set equals the n
        assert.ok((await saveDownload(page, '#blatt-moodle-alle', 'aufgaben.xml'))
                      .equals(nativeSheet(['--alle', '--teile', '3', '--format', 'moodle'])));
        // The texts for paper: Moodle takes the title alone.
-       await chooseSheet(page, cases[5][0]);
+       await chooseSheet(page, cases.find(([choice]) => choice.title)[0]);
        await waitForSheet(page, 'fertig');
        const title = ['--titel', 'Klassenarbeit <2> & "Teilpunkte"'];
        assert.ok((await saveDownload(page, '#blatt-moodle', 'aufgaben.xml'))
