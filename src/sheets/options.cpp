@@ -546,20 +546,22 @@ int refuseSelection(const SheetChoice &choice, const Listing &listing, int64_t k
     return 1;
   }
   if (!choice.all && choice.order == SheetOrder::kGraded && choice.lastSheet > listing.sheets) {
+    // What bounds the graded order's sheets: the exercises of one n.
+    constexpr std::string_view kGraded = "in der gestuften Folge";
+    constexpr std::string_view kOfParts = "die Aufgaben mit n = ";
     const GradedLimit limit = gradedLimit();
     std::string_view parts = whole(figures, limit.parts);
     if (listing.sheets == 0) {
-      say(complaint,
-          {"in der gestuften Folge füllen die Aufgaben mit n = ", parts,
-           " bei diesen Grenzen kein Blatt zu ", figure(figures, choice.perSheet),
-           " Aufgaben; es geht mit höchstens ", figure(figures, limit.mostPerSheet), " je Blatt."});
+      say(complaint, {kGraded, " füllen ", kOfParts, parts, " bei diesen Grenzen kein Blatt zu ",
+                      figure(figures, choice.perSheet), " Aufgaben; es geht mit höchstens ",
+                      figure(figures, limit.mostPerSheet), " je Blatt."});
       return 1;
     }
     say(complaint, {"Blatt ", figure(figures, std::max(choice.firstSheet, listing.sheets + 1)),
-                    " gibt es nicht: in der gestuften Folge gibt es bei diesen Grenzen ",
+                    " gibt es nicht: ", kGraded, " gibt es bei diesen Grenzen ",
                     figure(figures, listing.sheets), listing.sheets == 1 ? " Blatt" : " Blätter",
-                    " zu je ", figure(figures, choice.perSheet),
-                    " Aufgaben; mehr lassen die Aufgaben mit n = ", parts, " nicht zu."});
+                    " zu je ", figure(figures, choice.perSheet), " Aufgaben; mehr lassen ",
+                    kOfParts, parts, " nicht zu."});
     return 1;
   }
   if (!choice.all && choice.lastSheet > listing.sheets) {
