@@ -17,7 +17,7 @@
 // batch run in a Worker made ready beforehand, so that even a draw at
 // -1000..100, which takes a second, leaves the page free.
 //
-// Uses Protocol, Page, Runs, Task and the page's address. Offers Practice,
+// Uses Page, Runs, Task and the page's address. Offers Practice,
 // a card of the page.
 'use strict';
 
@@ -196,16 +196,11 @@ const Practice = (() => {
   // Takes the program's message (without its name) and exit status;
   // returns it in the card's words, [text, the fields to mend].
   function cardWords(said, status) {
-    let match = /^zwischen (-?\d+) und (-?\d+) gibt es keine Aufgabe mit (.*); es gibt (.*)$/
-                    .exec(said);
-    if (match)
-      return [`Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe mit ${match[3]}, nur ` +
-                  `welche mit ${match[4]}. Bitte bei „n =“ andere wählen.`, [partsField]];
-    match = /^zwischen (-?\d+) und (-?\d+) gibt es keine Aufgabe/.exec(said);
-    if (match)
-      return [`Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe. Andere Grenzen ` +
-                  'geben welche, etwa untere Grenze -5 und obere Grenze 5.',
-              [lowerField, upperField]];
+    const none = Runs.noExercise(said);
+    if (none?.parts)
+      return [`${none.text} Bitte bei „n =“ andere wählen.`, [partsField]];
+    if (none)
+      return [none.text, [lowerField, upperField]];
     return [`Das Programm hat diese Wahl nicht angenommen (Status ${status}).`, []];
   }
 
@@ -239,33 +234,23 @@ const Practice = (() => {
   function run(args, done) {
     endRun();
     showState('laeuft', 'Die Aufgabe wird gezogen …');
-    const thisRun = {worker: null, parts: []};
+    const thisRun = {worker: null};
     running = thisRun;
     fitButtons();
     const worker = next;
     next = null;
-    thisRun.worker = worker.start({mode: 'batch', args, input: new Uint8Array(0), limit: kLimit,
-                                   partSize: kPartSize, recordEnd: '', watched: false,
-                                   asBytes: true}, [],
-                                  (message) => {
-      if (running !== thisRun)
-        return;
-      if (message.type === Protocol.part) {
-        thisRun.parts.push(message.part);
-      } else if (message.type === Protocol.ended) {
+    thisRun.worker = Runs.sheets(worker, {args, limit: kLimit, partSize: kPartSize, watched: false}, {
+      current: () => running === thisRun,
+      ended({status, full, said}, parts) {
         endRun();
-        if (message.status !== 0 || message.full)
-          return refuse(...cardWords(message.error.trim().replace('aufgaben-blatt: ', ''),
-                                     message.status));
-        const decoder = new TextDecoder();
-        done(thisRun.parts.map((part) => decoder.decode(part, {stream: true})).join('') +
-             decoder.decode());
-      } else if (message.type === Protocol.failed) {
+        if (status !== 0 || full)
+          return refuse(...cardWords(said, status));
+        done(Runs.text(parts));
+      },
+      failed(text) {
         endRun();
-        showState('fehler', `Das Programm ist mit einem Fehler abgebrochen (${message.reason}). ` +
-                                'Bitte nehmen Sie einen anderen Browser oder das Programm für ' +
-                                'Windows oder Linux.');
-      }
+        showState('fehler', text);
+      },
     });
   }
 

@@ -7,7 +7,9 @@
 // Uses Protocol, and the page's script elements data-program (a module as
 // base64), data-loader (its loader) and data-worker ('program' and
 // 'parts', the code of those Workers). Offers Runs: prepare, start, ready,
-// startParts, and compile for the tests.
+// startParts, sheets (a batch run of aufgaben-blatt), text, failedText and
+// noExercise (the cards' words for a run's failure and for bounds without
+// exercises), and compile for the tests.
 'use strict';
 
 const Runs = (() => {
@@ -145,7 +147,73 @@ const Runs = (() => {
     return startWorker(urls.get('parts'), {type: Protocol.start}, [], onMessage);
   }
 
-  return Object.freeze({prepare, start, ready, startParts, compile});
+  // What aufgaben-blatt's messages begin with, which the cards leave out.
+  const kSheetsName = 'aufgaben-blatt: ';
+
+  // Takes why a run failed; returns it in the cards' words.
+  function failedText(reason) {
+    return `Das Programm ist mit einem Fehler abgebrochen (${reason}). Bitte nehmen Sie einen ` +
+           'anderen Browser oder das Programm für Windows oder Linux.';
+  }
+
+  // Takes a Worker of aufgaben-blatt made ready (see ready), its command
+  // line, the most bytes of output, the size of its parts, whether its
+  // standard error is watched, and what to do: current() says whether the
+  // run is still wanted (its messages are dropped once it is not),
+  // status(line) takes each progress line, ended(how, parts) the end of
+  // the run (status, full and its message without the program's name as
+  // said) and its output as bytes, failed(text) why it failed, in the
+  // cards' words. Starts the run with no input; returns its Worker.
+  function sheets(worker, {args, limit, partSize, watched}, on) {
+    const parts = [];
+    return worker.start({mode: 'batch', args, input: new Uint8Array(0), limit, partSize,
+                         recordEnd: '', watched, asBytes: true}, [], (message) => {
+      if (!on.current())
+        return;
+      if (message.type === Protocol.part) {
+        parts.push(message.part);
+      } else if (message.type === Protocol.status) {
+        // The progress line as a terminal shows it: what follows the last
+        // carriage return, when there is anything.
+        const line = message.text.slice(message.text.lastIndexOf('\r') + 1).trim();
+        if (line !== '' && !line.startsWith(kSheetsName))
+          on.status(line);
+      } else if (message.type === Protocol.ended) {
+        const {status, full, error} = message;
+        on.ended({status, full, said: error.trim().replace(kSheetsName, '')}, parts);
+      } else if (message.type === Protocol.failed) {
+        on.failed(failedText(message.reason));
+      }
+    });
+  }
+
+  // Takes the parts of a run's output (bytes); returns them as text.
+  function text(parts) {
+    const decoder = new TextDecoder();
+    return parts.map((part) => decoder.decode(part, {stream: true})).join('') + decoder.decode();
+  }
+
+  // Takes a refusal of aufgaben-blatt (as said); returns, when it says that
+  // the bounds hold none of the exercises asked for, that in the cards'
+  // words, {text, parts} (parts: whether other part counts give some), or
+  // else null.
+  function noExercise(said) {
+    let match = /^zwischen (-?\d+) und (-?\d+) gibt es keine Aufgabe mit (.*); es gibt (.*)$/
+                    .exec(said);
+    if (match)
+      return {text: `Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe mit ` +
+                        `${match[3]}, nur welche mit ${match[4]}.`,
+              parts: true};
+    match = /^zwischen (-?\d+) und (-?\d+) gibt es keine Aufgabe/.exec(said);
+    if (match)
+      return {text: `Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe. Andere Grenzen ` +
+                        'geben welche, etwa untere Grenze -5 und obere Grenze 5.',
+              parts: false};
+    return null;
+  }
+
+  return Object.freeze({prepare, start, ready, startParts, sheets, text, failedText, noExercise,
+                        compile});
 })();
 
 if (typeof module === 'object')

@@ -23,7 +23,7 @@
 // standard error (its progress while it counts wide bounds) shows as the
 // card's state; what it refuses is said in the card's words.
 //
-// Uses Protocol, Page and Runs. Offers Sheet, a card of the page.
+// Uses Page and Runs. Offers Sheet, a card of the page.
 'use strict';
 
 const Sheet = (() => {
@@ -33,8 +33,6 @@ const Sheet = (() => {
   const kPartSize = 1024 * 1024;
   // The most questions a Moodle file holds, as aufgaben-blatt takes them.
   const kMostQuestions = 10000;
-  // What the program's messages begin with, which the card leaves out.
-  const kProgramName = 'aufgaben-blatt: ';
   // Where the document's exercises come from, as the program writes it
   // into the page's description: "Blatt 2 von 12 · Grenzen -3 bis 3 · 8
   // von 96 Aufgaben", "Blätter 1 bis 3 von 490 · ... · 30 von 4.896
@@ -195,17 +193,13 @@ const Sheet = (() => {
   // it in the card's words, [text, the field to mend or null]: the fields by
   // their names, no options.
   function cardWords(said, status) {
-    let match = /^zwischen (-?\d+) und (-?\d+) gibt es keine Aufgabe mit (.*); es gibt (.*)$/
-                    .exec(said);
-    if (match)
-      return [`Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe mit ${match[3]}, nur ` +
-                  `welche mit ${match[4]}. Bitte bei ${named(partsField)} andere wählen oder das ` +
-                  'Feld leeren.', partsField];
-    match = /^zwischen (-?\d+) und (-?\d+) gibt es keine Aufgabe/.exec(said);
-    if (match)
-      return [`Zwischen ${match[1]} und ${match[2]} gibt es keine Aufgabe. Andere Grenzen ` +
-                  'geben welche, etwa untere Grenze -5 und obere Grenze 5.', null];
-    match = /^„(--titel|--kopfzeile|--datum)“ (.*?)( \(mehr mit --help\))?$/.exec(said);
+    const none = Runs.noExercise(said);
+    if (none?.parts)
+      return [`${none.text} Bitte bei ${named(partsField)} andere wählen oder das Feld leeren.`,
+              partsField];
+    if (none)
+      return [none.text, null];
+    let match = /^„(--titel|--kopfzeile|--datum)“ (.*?)( \(mehr mit --help\))?$/.exec(said);
     if (match) {
       const {field} = kTexts.find(({option}) => option === match[1]);
       return [`${named(field)} ${match[2]}.`, field];
@@ -326,50 +320,35 @@ const Sheet = (() => {
   function run(args, making, done, refused) {
     endRun();
     showState('laeuft', making);
-    const thisRun = {worker: null, parts: []};
+    const thisRun = {worker: null};
     running = thisRun;
     fitButtons();
     const worker = next;
     next = null;
-    thisRun.worker = worker.start({mode: 'batch', args, input: new Uint8Array(0), limit: kLimit,
-                                   partSize: kPartSize, recordEnd: '', watched: true,
-                                   asBytes: true}, [],
-                                  (message) => {
-      if (running !== thisRun)
-        return;
-      if (message.type === Protocol.part) {
-        thisRun.parts.push(message.part);
-      } else if (message.type === Protocol.status) {
-        // The progress line as a terminal shows it: what follows the last
-        // carriage return, when there is anything.
-        const line = message.text.slice(message.text.lastIndexOf('\r') + 1).trim();
-        if (line !== '' && !line.startsWith(kProgramName))
-          showState('laeuft', line);
-      } else if (message.type === Protocol.ended) {
+    thisRun.worker = Runs.sheets(worker, {args, limit: kLimit, partSize: kPartSize, watched: true}, {
+      current: () => running === thisRun,
+      status: (line) => showState('laeuft', line),
+      ended(how, parts) {
         endRun();
-        finish(message, thisRun.parts, done, refused);
-      } else if (message.type === Protocol.failed) {
+        finish(how, parts, done, refused);
+      },
+      failed(text) {
         endRun();
         withdraw();
         hidePreview();
-        showState('fehler', `Das Programm ist mit einem Fehler abgebrochen (${message.reason}). ` +
-                                'Bitte nehmen Sie einen anderen Browser oder das Programm für ' +
-                                'Windows oder Linux.');
-      }
+        showState('fehler', text);
+      },
     });
   }
 
   // Takes how a run ended, its parts (bytes), what to do with its output
   // and with a refusal; does that, or says why there is none.
-  function finish({status, full, error}, parts, done, refused) {
+  function finish({status, full, said}, parts, done, refused) {
     if (full)
       return refused('Das Blatt wird zu groß; bitte weniger Aufgaben je Blatt.');
     if (status !== 0)
-      return refused(...cardWords(error.trim().replace(kProgramName, ''), status));
-    const file = new Blob(parts);
-    const decoder = new TextDecoder();
-    done(file, parts.map((part) => decoder.decode(part, {stream: true})).join('') +
-                   decoder.decode());
+      return refused(...cardWords(said, status));
+    done(new Blob(parts), Runs.text(parts));
   }
 
   // Takes why the card makes nothing of the fields; says so, in place of

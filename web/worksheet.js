@@ -189,9 +189,7 @@ const Worksheet = (() => {
       showState('fehler', `Der Browser konnte die Datei nicht ablegen (${reason}). Bitte laden ` +
                               'Sie die Seite neu, oder wählen Sie engere Grenzen.');
     } else {
-      showState('fehler', `Das Programm ist mit einem Fehler abgebrochen (${reason}). Bitte ` +
-                              'nehmen Sie einen anderen Browser oder das Programm für Windows ' +
-                              'oder Linux.');
+      showState('fehler', Runs.failedText(reason));
     }
     startButton.focus();
   }
