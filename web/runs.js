@@ -159,11 +159,12 @@ const Runs = (() => {
   // Takes a Worker of aufgaben-blatt made ready (see ready), its command
   // line, the most bytes of output, the size of its parts, whether its
   // standard error is watched, and what to do: current() says whether the
-  // run is still wanted (its messages are dropped once it is not),
-  // status(line) takes each progress line, ended(how, parts) the end of
-  // the run (status, full and its message without the program's name as
-  // said) and its output as bytes, failed(text) why it failed, in the
-  // cards' words. Starts the run with no input; returns its Worker.
+  // run is still wanted (its messages are dropped once it is not);
+  // status(line), if given, takes each progress line; ended(how, parts)
+  // the end of the run (status, full and its message without the
+  // program's name as said) and its output as bytes; failed(text) why it
+  // failed, in the cards' words. Starts the run with no input; returns its
+  // Worker.
   function sheets(worker, {args, limit, partSize, watched}, on) {
     const parts = [];
     return worker.start({mode: 'batch', args, input: new Uint8Array(0), limit, partSize,
@@ -177,7 +178,7 @@ const Runs = (() => {
         // carriage return, when there is anything.
         const line = message.text.slice(message.text.lastIndexOf('\r') + 1).trim();
         if (line !== '' && !line.startsWith(kSheetsName))
-          on.status(line);
+          on.status?.(line);
       } else if (message.type === Protocol.ended) {
         const {status, full, error} = message;
         on.ended({status, full, said: error.trim().replace(kSheetsName, '')}, parts);
