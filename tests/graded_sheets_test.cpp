@@ -5,6 +5,7 @@
 // no exercise twice and no segment twice on a sheet, the two versions of a
 // test with the same n in every slot but no segment in common and hardly
 // ever the same point A, and answers that differ from desk to desk.
+#include "counts.h"
 #include "list_index.h"
 #include "program.h"
 #include "reference_search.h"
@@ -96,18 +97,6 @@ std::vector<std::vector<KeyEntry>> readKeys(const std::string &text) {
       break;
   }
   return keys;
-}
-
-// Takes a count; returns it as the sheets write it, "4.896".
-std::string germanCount(long long count) {
-  const std::string digits = std::to_string(count);
-  std::string grouped;
-  for (size_t at = 0; at < digits.size(); ++at) {
-    if (at > 0 && (digits.size() - at) % 3 == 0)
-      grouped += '.';
-    grouped += digits[at];
-  }
-  return grouped;
 }
 
 // Takes an entry; returns its segment, the two points in either order.

@@ -3,6 +3,7 @@
 // byte for byte, runs of sheets against the search, every refusal, the
 // HTML page, and the Moodle export read with Moodle's own grammar for
 // cloze questions.
+#include "counts.h"
 #include "program.h"
 #include "reference_code.h"
 #include "reference_search.h"
@@ -55,18 +56,6 @@ std::string whole(double value) {
   return std::to_string(static_cast<long long>(value));
 }
 
-// Takes a number; returns it as the sheets write it, in groups of three.
-std::string grouped(long long number) {
-  const std::string digits = std::to_string(number);
-  std::string text;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0)
-      text += '.';
-    text += digits[i];
-  }
-  return text;
-}
-
 // Takes an exercise; returns its given points and n as a sheet gives them.
 std::string given(const Exercise &e) {
   return "A(" + whole(e.a.x) + " | " + whole(e.a.y) + " | " + whole(e.a.z) + "), B(" +
@@ -98,18 +87,6 @@ std::string distances(const Exercise &e) {
 std::string step(const Exercise &e) {
   return "Schritt (B − A)/n = (" + whole((e.b.x - e.a.x) / e.parts) + " | " +
          whole((e.b.y - e.a.y) / e.parts) + " | " + whole((e.b.z - e.a.z) / e.parts) + ")";
-}
-
-// Takes a count; returns it with the German thousands point, "4.896".
-std::string germanCount(int64_t count) {
-  const std::string digits = std::to_string(count);
-  std::string grouped;
-  for (size_t at = 0; at < digits.size(); ++at) {
-    if (at > 0 && (digits.size() - at) % 3 == 0)
-      grouped += '.';
-    grouped += digits[at];
-  }
-  return grouped;
 }
 
 // Takes a text and a separator; returns the pieces between them.
@@ -235,18 +212,18 @@ TEST(SheetProgram, WritesRunsOfSheetsThenTheirKeys) {
       const std::string &tasks = pages[static_cast<size_t>(sheet - c.first)];
       std::string key = pages[static_cast<size_t>(sheet - c.first + count)];
       const long long size = (total - sheet) / sheets + 1;
-      const std::string of = "Blatt " + grouped(sheet) + " von " + grouped(sheets);
+      const std::string of = "Blatt " + germanCount(sheet) + " von " + germanCount(sheets);
       const std::string facts = of + " · Grenzen " + std::to_string(c.lower) + " bis " +
-                                std::to_string(c.upper) + " · " + grouped(size) + " von " +
-                                grouped(total) + " Aufgaben\n";
+                                std::to_string(c.upper) + " · " + germanCount(size) + " von " +
+                                germanCount(total) + " Aufgaben\n";
       // The pupil's sheet: no bounds, no number in the list, no count of
       // sheets.
       EXPECT_TRUE(tasks.starts_with(
-          platformLines("Teilpunkte einer Strecke im Raum\nBlatt " + grouped(sheet) + "\n\n")))
+          platformLines("Teilpunkte einer Strecke im Raum\nBlatt " + germanCount(sheet) + "\n\n")))
           << tasks.substr(0, 200);
       for (const char *machine : {"Nr.", " von ", "Grenzen", "--"})
         EXPECT_EQ(tasks.find(machine), std::string::npos) << machine << " on " << of;
-      EXPECT_TRUE(key.starts_with(platformLines("Lösungen zu Blatt " + grouped(sheet) +
+      EXPECT_TRUE(key.starts_with(platformLines("Lösungen zu Blatt " + germanCount(sheet) +
                                                 "\nTeilpunkte einer Strecke im Raum\n" + facts)))
           << of;
       EXPECT_EQ(occurrences(tasks, platformLines("\nAufgabe ")), static_cast<size_t>(size)) << of;
@@ -260,7 +237,7 @@ TEST(SheetProgram, WritesRunsOfSheetsThenTheirKeys) {
       long long position = 1;
       for (long long number = sheet; number <= total; number += sheets, ++position) {
         const Exercise &e = list[static_cast<size_t>(number - 1)];
-        const std::string nr = "Nr. " + grouped(number);
+        const std::string nr = "Nr. " + germanCount(number);
         std::string task = platformLines("Aufgabe " + std::to_string(position) + " (" +
                                          std::to_string(e.parts) + " Punkte)\n" + given(e) + "\n");
         EXPECT_NE(tasks.find(task), std::string::npos) << task;
@@ -272,7 +249,7 @@ TEST(SheetProgram, WritesRunsOfSheetsThenTheirKeys) {
                           "\n    " + points + "\n    " + distances(e) + "\n");
         EXPECT_NE(key.find(solution), std::string::npos) << solution;
       }
-      EXPECT_NE(tasks.find(platformLines("\nPunkte: ___ / " + grouped(points) + "\n")),
+      EXPECT_NE(tasks.find(platformLines("\nPunkte: ___ / " + germanCount(points) + "\n")),
                 std::string::npos)
           << of;
     }
@@ -385,7 +362,7 @@ TEST(SheetProgram, WritesASheetOfWideBoundsAsTheWalkNumbersIt) {
     ASSERT_EQ(run.status, 0) << run.errors;
     long long position = 1;
     for (const auto &[number, e] : wanted.exercises) {
-      const std::string nr = "Nr. " + grouped(number);
+      const std::string nr = "Nr. " + germanCount(number);
       std::string task = platformLines("Aufgabe " + std::to_string(position) + " (" +
                                        std::to_string(e.parts) + " Punkte)\n" + given(e) + "\n");
       EXPECT_NE(run.output.find(task), std::string::npos) << task;
@@ -405,7 +382,7 @@ TEST(SheetProgram, WritesASheetOfWideBoundsAsTheWalkNumbersIt) {
     std::erase(flat, '\r');
     std::replace(flat.begin(), flat.end(), '\n', ' ');
     EXPECT_NE(flat.find(" · Grenzen -15 bis 15 · " + std::to_string(position - 1) + " von " +
-                        grouped(total) + " Aufgaben"),
+                        germanCount(total) + " Aufgaben"),
               std::string::npos);
   }
 }

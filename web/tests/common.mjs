@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the test sets share: the native program's output to compare with,
-// the places of the pauses in it, and the page's Worker code under node.
+// the places of the pauses in it, the page's Worker code under node, and
+// how the browser tests start their browser.
 import assert from 'node:assert/strict';
 import {spawn, spawnSync} from 'node:child_process';
 import {existsSync, readFileSync} from 'node:fs';
@@ -95,4 +96,21 @@ export async function runBatch({create, program}, input,
   const bytes = await Promise.all(parts.map(async ({part}) => part.arrayBuffer()));
   return {bytes: Buffer.concat(bytes.map((buffer) => Buffer.from(buffer))), parts, messages,
           end: messages[messages.length - 1]};
+}
+
+// Takes the browser's name for puppeteer (chrome or firefox), its path and
+// a profile folder; returns the options that start it headless, Chromium
+// without its sandbox, GPU and background traffic.
+export function browserOptions(browserName, browserPath, profile) {
+  return {
+    browser: browserName,
+    executablePath: browserPath,
+    headless: true,
+    userDataDir: profile,
+    args: browserName === 'chrome'
+              ? ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                 '--disable-background-networking', '--disable-component-update',
+                 '--disable-sync']
+              : [],
+  };
 }

@@ -26,6 +26,8 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
+import {browserOptions} from './common.mjs';
+
 const [nativePath, modules, browserName, browserPath] = process.argv.slice(2);
 const sheetsPath = path.join(path.dirname(nativePath), 'aufgaben-blatt');
 const require = createRequire(path.join(path.resolve(modules), 'modules.js'));
@@ -36,16 +38,8 @@ const pdfinfo = spawnSync('pdfinfo', ['-v']).status === 0;
 let browser;
 
 before(async () => {
-  browser = await puppeteer.launch({
-    browser: browserName,
-    executablePath: browserPath,
-    headless: true,
-    userDataDir: path.join(scratch, 'profile'),
-    args: inChromium ? ['--no-sandbox', '--disable-gpu', '--no-first-run',
-                        '--disable-background-networking', '--disable-component-update',
-                        '--disable-sync']
-                     : [],
-  });
+  browser =
+      await puppeteer.launch(browserOptions(browserName, browserPath, path.join(scratch, 'profile')));
 });
 
 after(async () => {

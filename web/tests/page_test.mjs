@@ -17,7 +17,8 @@ import {after, afterEach, before, beforeEach, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
 
-import {kNext, nativeOutput, nativeStart, requireNative, throughPrompt} from './common.mjs';
+import {browserOptions, kNext, nativeOutput, nativeStart, requireNative, throughPrompt}
+    from './common.mjs';
 
 const [pagePath, nativePath, modules, browserName, browserPath] = process.argv.slice(2);
 requireNative(nativePath);
@@ -53,14 +54,7 @@ const longestTasks = [];
 
 before(async () => {
   browser = await puppeteer.launch({
-    browser: browserName,
-    executablePath: browserPath,
-    headless: true,
-    userDataDir: path.join(scratch, 'profile'),
-    args: inChromium ? ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-                        '--disable-background-networking', '--disable-component-update',
-                        '--disable-sync']
-                     : [],
+    ...browserOptions(browserName, browserPath, path.join(scratch, 'profile')),
     extraPrefsFirefox: {
       'browser.download.dir': downloads,
       'browser.download.folderList': 2,
